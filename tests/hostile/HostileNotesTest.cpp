@@ -1,0 +1,4 @@
+// Hostile input: notes (see docs/testing.md, "Hostile input").
+#include "ZelTestSupport.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,4 @@
+// Hostile input: text (see docs/testing.md, "Hostile input").
+#include "ZelTestSupport.h"
+
+#include <gtest/gtest.h>
