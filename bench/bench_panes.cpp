@@ -1,13 +1,16 @@
 // The analysis panes on the sample installation of this build (Release, offscreen): a
 // typical rendered entry streamed into the rich view (its token box, its descriptions and
 // the entry of "casa" from the main dictionary), and the word-forms view of the verb
-// "essere" with every form.
+// "essere" with every form. Then a pasted text laid out in the rich-text control as the
+// source text is: ordinary words, or one token of the same length without a break.
 #include "BenchQt.h"
 #include "ZelDM4.h"
 #include "ZelDicRichViewUnit.h"
 #include "ZelDicViewFlexUnit.h"
 #include "ZelNVDics.h"
+#include "ZelRichEdit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -86,6 +89,27 @@ void BM_WordFormsOfEssere(benchmark::State& state) {
     state.counters["forms"] = forms;
 }
 BENCHMARK(BM_WordFormsOfEssere)->Unit(benchmark::kMillisecond);
+
+// Argument 0: words with spaces between them; 1: one token without a break opportunity.
+void BM_LayOutPastedText(benchmark::State& state) {
+    const qsizetype length = state.range(1);
+    const QString text =
+        state.range(0) == 0 ? QString("parola ").repeated(length / 7) : QString(length, QChar('a'));
+    TZelRichEdit edit;
+    edit.resize(560, 200);
+    edit.show();
+    for (auto _ : state) {
+        edit.setPlainText(text);
+        edit.document()->documentLayout()->documentSize();
+        QApplication::processEvents();
+    }
+    state.counters["characters"] = double(text.size());
+}
+BENCHMARK(BM_LayOutPastedText)
+    ->ArgsProduct({{0, 1}, {50'000, 200'000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextObjectInterface>
 
@@ -47,9 +48,54 @@ TZelRichEdit::TZelRichEdit(QWidget* parent)
     : QTextEdit(parent), Handler(new TZelObjectHandler(*this)) {
     document()->setUndoRedoEnabled(false);
     document()->documentLayout()->registerHandler(ZelObjectType, Handler);
+    connect(document(), &QTextDocument::contentsChange, this, &TZelRichEdit::WatchLongRuns);
 }
 
 TZelRichEdit::~TZelRichEdit() = default;
+
+namespace {
+
+// Longer runs without a line-break opportunity make word wrapping slow: Qt looks for the
+// end of the word again for every line it fills, so a run costs time quadratic in its
+// length (a 500 KB token took 14 s to lay out, 1 MB 52 s).
+constexpr qsizetype LongRunLimit = 1000;
+
+bool HasLongRun(const QString& text) {
+    if (text.size() <= LongRunLimit)
+        return false;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype previous = 0;
+    for (qsizetype next = breaks.toNextBoundary(); next != -1; next = breaks.toNextBoundary()) {
+        if (next - previous > LongRunLimit)
+            return true;
+        previous = next;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TZelRichEdit::DocumentHasLongRun(int from, int to) const {
+    QTextBlock last = document()->findBlock(to);
+    for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
+        if (HasLongRun(block.text()))
+            return true;
+        if (block == last)
+            break;
+    }
+    return false;
+}
+
+// A paragraph with a long run wraps anywhere, which lays it out in linear time; ordinary
+// text goes on wrapping between words. The mode is the document's, so it changes back
+// only when no long run is left anywhere.
+void TZelRichEdit::WatchLongRuns(int position, int removed, int added) {
+    bool anywhere = wordWrapMode() == QTextOption::WrapAnywhere;
+    if (!anywhere && added > 0 && DocumentHasLongRun(position, position + added))
+        setWordWrapMode(QTextOption::WrapAnywhere);
+    else if (anywhere && removed > 0 && !DocumentHasLongRun(0, document()->characterCount()))
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
 
 void TZelRichEdit::Clear() {
     document()->clear();

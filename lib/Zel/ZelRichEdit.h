@@ -99,6 +99,8 @@ private:
     friend class TZelObjectHandler;
     int AddObject(std::unique_ptr<TZelTextObject> object);
     void InsertImage(QTextCursor& cursor, const QImage& image, const QSizeF& size);
+    void WatchLongRuns(int position, int removed, int added);
+    bool DocumentHasLongRun(int from, int to) const;
 
     TZelObjectHandler* Handler;
     std::unordered_map<int, std::unique_ptr<TZelTextObject>> Objects;

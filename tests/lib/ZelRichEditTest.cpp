@@ -159,6 +159,37 @@ TEST(RichEdit, AnswersForPositionsColoursLanguagesAndSelection) {
     EXPECT_EQ(edit.CharacterAt(99), QChar());
 }
 
+// A run without a break opportunity thousands of characters long would cost Qt's word
+// wrapping time quadratic in its length; the control wraps such text anywhere instead, and
+// goes back to wrapping between words when the run is gone.
+TEST(RichEdit, WrapsAnywhereOnlyWhileATokenIsTooLongToWrapBetweenWords) {
+    TZelRichEdit edit;
+    const QString ordinary = QString("parola ").repeated(2000);
+    const QString token = QString(5000, QChar('a'));
+    struct TCase {
+        QString Text;
+        QTextOption::WrapMode Expected;
+    } cases[] = {
+        {ordinary, QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"Le case " + token + " sono belle", QTextOption::WrapAnywhere},
+        {"x\n" + QString(900, QChar('b')), QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {ordinary, QTextOption::WrapAtWordBoundaryOrAnywhere},
+    };
+    for (const TCase& c : cases) {
+        edit.setPlainText(c.Text);
+        EXPECT_EQ(edit.wordWrapMode(), c.Expected) << c.Text.left(40).toStdString();
+    }
+    // Typing the run into a text, then deleting it again.
+    edit.setPlainText("Le case");
+    QTextCursor cursor(edit.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(token);
+    EXPECT_EQ(edit.wordWrapMode(), QTextOption::WrapAnywhere);
+    cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 4500);
+    cursor.removeSelectedText();
+    EXPECT_EQ(edit.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
 TEST(Gradient, PaintsBandsOrOneColour) {
     QImage image(256, 4, QImage::Format_RGB32);
     QPainter painter(&image);
