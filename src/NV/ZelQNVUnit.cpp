@@ -1,6 +1,7 @@
 #include "ZelQNVUnit.h"
 
 #include "ZelBaseAppData.h"
+#include "ZelBaseAppUnit.h"
 #include "ZelDicViewPageUnit.h"
 #include "ZelRichEdit.h"
 #include "ZelSettingsStore.h"
@@ -160,8 +161,9 @@ void TZelQNVForm::LoadWindowSettings() {
             return;
         if (auto source = key->ReadInteger("Source"); source && *source == ZelLangEnglish)
             SourceLanguage = ZelLangEnglish;
-        auto x = key->ReadInteger("Left"), y = key->ReadInteger("Top");
-        auto width = key->ReadInteger("Width"), height = key->ReadInteger("Height");
+        auto x = ZelReadWindowMeasure(*key, "Left"), y = ZelReadWindowMeasure(*key, "Top");
+        auto width = ZelReadWindowMeasure(*key, "Width");
+        auto height = ZelReadWindowMeasure(*key, "Height");
         if (x && y && width && height && *width > 100 && *height > 100)
             setGeometry(*x, *y, *width, *height);
     } catch (const std::exception&) {

@@ -129,6 +129,14 @@ QString HelpFile() {
 
 } // namespace
 
+std::optional<int> ZelReadWindowMeasure(TZelSettingsKey& key, const std::string& name) {
+    constexpr int32_t Limit = 100'000;
+    std::optional<int32_t> value = ZelReadIntegerOrNone(key, name);
+    if (value && (*value < -Limit || *value > Limit))
+        return std::nullopt;
+    return value;
+}
+
 QRect ZelOnAScreen(QRect bounds) {
     QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary)
@@ -346,7 +354,7 @@ void TZelBaseAppForm::Initialize() {
 
 void TZelBaseAppForm::RestoreBounds(TZelSettingsKey& key) {
     QRect bounds = geometry();
-    auto read = [&](const char* name) { return ZelReadIntegerOrNone(key, name); };
+    auto read = [&](const char* name) { return ZelReadWindowMeasure(key, name); };
     if (auto left = read("Left"))
         bounds.moveLeft(*left);
     if (auto top = read("Top"))

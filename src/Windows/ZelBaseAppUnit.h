@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -20,6 +21,11 @@ class TZelHelpManager;
 // Bounds that show on one of the screens there are now: a window saved on a screen since
 // removed comes back on the primary one, never larger than it.
 QRect ZelOnAScreen(QRect bounds);
+
+// A position or size of a window read from the settings. A value no screen could have (a
+// file edited by hand or damaged) reads as none, so the window keeps its default and no
+// sum of two values overflows.
+std::optional<int> ZelReadWindowMeasure(TZelSettingsKey& key, const std::string& name);
 
 class TZelBaseAppForm : public QMainWindow {
     Q_OBJECT

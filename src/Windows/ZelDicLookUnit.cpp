@@ -1071,13 +1071,13 @@ void TZelDicLookForm::ZoomOut() {
 
 void TZelDicLookForm::LoadSettings(TZelSettingsKey& key) {
     TZelLangForm::LoadSettings(key);
-    if (auto height = ZelReadIntegerOrNone(key, "SourceEditHeight"); height && *height > 0)
+    if (auto height = ZelReadWindowMeasure(key, "SourceEditHeight"); height && *height > 0)
         TextHeight = *height;
-    if (auto width = ZelReadIntegerOrNone(key, "BrowsePanelWidth"); width && *width > 0) {
+    if (auto width = ZelReadWindowMeasure(key, "BrowsePanelWidth"); width && *width > 0) {
         int total = std::max(BrowseSplitter->width(), *width + 300);
         BrowseSplitter->setSizes({*width, total - *width});
     }
-    if (auto height = ZelReadIntegerOrNone(key, "QueryFrameHeight"); height && *height > 0) {
+    if (auto height = ZelReadWindowMeasure(key, "QueryFrameHeight"); height && *height > 0) {
         QueryHeight = *height;
         EnsureLemmaQuery();
     }

@@ -204,13 +204,13 @@ void TZelDicViewForm::LoadPosition() {
     bool docked = true;
     if (key) {
         QRect bounds = Bounds;
-        if (auto bottom = ZelReadIntegerOrNone(*key, "Bottom"))
+        if (auto bottom = ZelReadWindowMeasure(*key, "Bottom"))
             bounds.setBottom(*bottom - 1);
-        if (auto left = ZelReadIntegerOrNone(*key, "Left"))
+        if (auto left = ZelReadWindowMeasure(*key, "Left"))
             bounds.setLeft(*left);
-        if (auto right = ZelReadIntegerOrNone(*key, "Right"))
+        if (auto right = ZelReadWindowMeasure(*key, "Right"))
             bounds.setRight(*right - 1);
-        if (auto top = ZelReadIntegerOrNone(*key, "Top"))
+        if (auto top = ZelReadWindowMeasure(*key, "Top"))
             bounds.setTop(*top);
         if (bounds.isValid())
             Bounds = bounds;

@@ -293,7 +293,7 @@ void TZelLangForm::LayoutRunPanel() {
 void TZelLangForm::LoadSettings(TZelSettingsKey& key) {
     TZelDocAppForm::LoadSettings(key);
     try {
-        if (auto height = key.ReadInteger("SourceEditHeight"); height && *height > 0) {
+        if (auto height = ZelReadWindowMeasure(key, "SourceEditHeight"); height && *height > 0) {
             int total = Splitter->height() > *height ? Splitter->height() : *height + 400;
             Splitter->setSizes({*height, total - *height});
         }

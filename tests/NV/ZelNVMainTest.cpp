@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
@@ -283,6 +284,28 @@ TEST_F(TNVMainTest, KilledWithChangesPendingLeavesEverythingWhole) {
 
 // Two instances of the program at once, each changing a value of its own: saving, each
 // writes what it changed, not the older copy of what the other changed.
+// Window places and sizes no screen could have (a hive edited by hand or damaged) are
+// ignored: the windows open on a screen, and no sum of two values overflows.
+TEST_F(TNVMainTest, WindowPlacesBeyondAnyScreenAreIgnored) {
+    for (int32_t value : {INT32_MAX, INT32_MIN, 2'000'000, -1}) {
+        SCOPED_TRACE(value);
+        ZelSettings().Change(TZelHive::CurrentUser, [&](TZelSettingsBatch& batch) {
+            for (const char* name : {"Left", "Top", "Width", "Height", "SourceEditHeight",
+                                     "BrowsePanelWidth", "QueryFrameHeight"})
+                batch.WriteInteger(Key + "\\NVMainForm", name, value);
+            for (const char* name : {"Left", "Top", "Right", "Bottom"})
+                batch.WriteInteger(Key + "\\ZelDicViewPageForm", name, value);
+            batch.WriteInteger(Key + "\\ZelDicViewPageForm", "Docked", 0);
+        });
+        ASSERT_TRUE(Start());
+        QApplication::processEvents();
+        QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(screen.intersects(Main().geometry()));
+        EXPECT_LE(Main().width(), screen.width());
+        Startup.reset();
+    }
+}
+
 TEST_F(TNVMainTest, TwoInstancesLoseNoSettings) {
     WriteLocale(9);
     ASSERT_TRUE(Start());
