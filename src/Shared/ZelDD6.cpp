@@ -25,13 +25,13 @@ namespace {
     throw EZelStreamError(ZelFormat(ZelLoadStr(TZelResId::FileNamed), {file, what}));
 }
 
-// Groups of five decimal digits, each a language (a Windows language identifier).
+// Groups of five decimal digits, each a language (a Windows language identifier); a partial
+// group at the end is ignored.
 std::vector<TZelLanguage> LanguageGroups(const std::string& text) {
     std::vector<TZelLanguage> langs;
-    for (size_t i = 0; i < text.size(); i += 5) {
+    for (size_t i = 0; i + 5 <= text.size(); i += 5) {
         std::string group = text.substr(i, 5);
-        std::optional<int64_t> number =
-            group.size() == 5 ? ZelParseInteger(group) : std::optional<int64_t>();
+        std::optional<int64_t> number = ZelParseInteger(group);
         if (!number || group.find_first_not_of("0123456789") != std::string::npos)
             throw EZelConvertError(ZelFormat(ZelLoadStr(TZelResId::NotAnInteger), {group}));
         if (*number < 1 || *number > 0xFFFF)
@@ -65,9 +65,6 @@ TZelDD6Description ZelParseDD6Description(const std::string& text, const std::st
         d.Name = ZelCodePageToWide(*name, d.CodePage);
     for (const char* key : {"SLWCL", "TLWCL"}) {
         std::optional<std::string> groups = file.Find(key);
-        // A dictionary without a source language serves no pair: it would vanish unseen.
-        if (key[0] == 'S' && (!groups || groups->empty()))
-            file.RaiseBadValue(key, ZelLoadStr(TZelResId::DescriptionValueMissing));
         if (!groups)
             continue;
         try {
@@ -76,6 +73,9 @@ TZelDD6Description ZelParseDD6Description(const std::string& text, const std::st
             file.RaiseBadValue(key, e.what());
         }
     }
+    // A dictionary without a source language serves no pair: it would vanish unseen.
+    if (d.SourceLangs.empty())
+        file.RaiseBadValue("SLWCL", ZelLoadStr(TZelResId::DescriptionValueMissing));
     return d;
 }
 

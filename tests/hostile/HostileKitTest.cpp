@@ -10,6 +10,8 @@
 #include "ZelErrors.h"
 #include "ZelFiles.h"
 #include "ZelInstaller.h"
+#include "ZelMemBlocks.h"
+#include "ZelMemBlocksWriter.h"
 #include "ZelNVDics.h"
 #include "ZelSettingsStore.h"
 #include "ZelTestSupport.h"
@@ -238,7 +240,7 @@ TEST(HostileKit, BadDescriptionValuesAreNamed) {
         {"CodePage=1252", "CodePage=1200", "CodePage: Code page 1200 is not supported"},
         {"CodePage=1252", "CodePage=37", "CodePage: Code page 37 is not supported"},
         {"SLWCL=00009", "SLWCL=", "SLWCL: the value is missing"},
-        {"SLWCL=00009", "SLWCL=000090", "SLWCL: '0' is not a valid integer value"},
+        {"SLWCL=00009", "SLWCL=0009", "SLWCL: the value is missing"},
         {"SLWCL=00009", "SLWCL=00000", "SLWCL: '00000' is not from 1 to 65535"},
         {"SLWCL=00009\r\n", "", "SLWCL: the value is missing"},
     };
@@ -350,4 +352,44 @@ TEST(HostileKit, ADamagedDictionaryDoesNotStopTheProgram) {
                                          "nvlook: /etc/passwd: LuStyle: the value is missing"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(reported, expected) << run.Err;
+}
+
+// The compiler shows every entry it wrote as the program will: an entry its view's
+// stylesheet cannot render is refused by name, and nothing is committed.
+TEST(HostileKit, EveryCompiledEntryIsShownBeforeCommitting) {
+    TSourceFolders f;
+    WriteBytes(f.Src + "/stop.xsl",
+               "<xsl:stylesheet version=\"1.0\" "
+               "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output method=\"text\"/>"
+               "<xsl:template match=\"boom\"><xsl:message terminate=\"yes\">no</xsl:message>"
+               "</xsl:template></xsl:stylesheet>");
+    std::string src = f.Src + "/stop.xml";
+    WriteBytes(src, "<dd6 file=\"t\"><view stylesheet=\"stop.xsl\"/><language code=\"en\">"
+                    "<entry headword=\"a\">fine</entry><entry headword=\"b\"><boom/></entry>"
+                    "</language></dd6>");
+    std::string error = ErrorOf([&] { ZelCompileDD6(src, f.Out()); });
+    EXPECT_EQ(error.rfind(src + ": language EN: the compiled entry \"b\" cannot be shown: ", 0), 0u)
+        << error;
+    EXPECT_FALSE(ZelFileExists(f.Out() + "/t.dd6"));
+}
+
+// A damaged word index (fewer blocks than words, or entry numbers the dictionary does not
+// have) is an error naming its file.
+TEST(HostileKit, ADamagedWordIndexIsNamed) {
+    TTempHives hives;
+    TTempDir dir;
+    std::string description = CompileDD6Fixture(dir, "nvmini.xml");
+    ZelInstallDictionary(TZelHive::CurrentUser, {"DD6KNV1", description, "", ""});
+    std::string index = dir.File("out/nvmini0009_wi01.ddata");
+    int32_t words = ZelOpenMemBlocksFile(dir.File("out/nvmini0009_wl01.ddata"))->GetCount();
+    TZelMemBlocksWriter fewer, outside;
+    fewer.AddIntegers({0});
+    for (int32_t w = 0; w < words; ++w)
+        outside.AddIntegers({999});
+    for (const TZelMemBlocksWriter* damaged : {&fewer, &outside}) {
+        damaged->WriteFile(index);
+        TRun run = RunProgram(NVLOOK_PATH, "search DD6KNV1_ENIT Translation words banca", dir);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Err, "nvlook: Invalid stream format (" + index + ")\n");
+    }
 }
