@@ -561,7 +561,9 @@ bool TZelDD6Builder::AddInstalled(IZelDicList& list) {
         std::optional<TZelDD6Installation> install = ReadDD6Installation(key);
         if (!install)
             return false;
-        // A dictionary that cannot be opened is reported; the others are still opened.
+        // A dictionary whose files cannot be read is reported and left out; the others are
+        // still opened, and the answer stays true: a product builder ends the program on a
+        // false one, which is kept for a description that is not there at all.
         try {
             ZelRef<TZelDD6Master> master = ZelMake<TZelDD6Master>(
                 name, install->IndexFolder, install->AudioFolder, install->DescriptionPath);

@@ -307,6 +307,7 @@ bool TZelDM4Builder::AddInstalled(IZelDicList& list) {
         } catch (const EZelError& e) {
             // A morphology that cannot be read is reported; the program goes on without it.
             ZelReportDicError(e);
+            return false;
         }
         return true;
     });
