@@ -255,10 +255,12 @@ private:
     void ReadLanguage(const TAttributes& attributes, const std::string& where) {
         TZelDD6SourceLanguage language;
         language.Language = LanguageOf(Str(attributes, u"code"), where);
-        if (const std::u16string* sounds = Attribute(attributes, u"sounds")) {
-            SourceFile(U8(*sounds), where + " sounds", true);
-            language.SoundsFolder = U8(*sounds);
-        }
+        // No sounds folder (or an empty one) is the source's own folder.
+        language.SoundsFolder = Str(attributes, u"sounds");
+        if (!language.SoundsFolder.empty() && language.SoundsFolder.back() == '/')
+            language.SoundsFolder.pop_back();
+        if (!language.SoundsFolder.empty())
+            SourceFile(language.SoundsFolder, where + " sounds", true);
         Source.Languages.push_back(std::move(language));
     }
 
