@@ -60,6 +60,18 @@
         <translation>&apos;%s&apos; non è compreso tra %d e %d</translation>
     </message>
     <message>
+        <source>%s:1: the first line of a descriptions file must be empty</source>
+        <translation>%s:1: la prima riga di un file di descrizioni deve essere vuota</translation>
+    </message>
+    <message>
+        <source>%s: more than 255 descriptions</source>
+        <translation>%s: più di 255 descrizioni</translation>
+    </message>
+    <message>
+        <source>%s:%d: &apos;%s&apos; holds a control character</source>
+        <translation>%s:%d: &apos;%s&apos; contiene un carattere di controllo</translation>
+    </message>
+    <message>
         <source>Word form</source>
         <translation>Forma flessa</translation>
     </message>

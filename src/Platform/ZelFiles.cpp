@@ -69,6 +69,12 @@ std::string ZelAbsolutePath(const std::string& path) {
     return std::filesystem::absolute(path).lexically_normal().string();
 }
 
+std::string ZelRealPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return realpath(path.empty() ? "." : path.c_str(), resolved) ? std::string(resolved)
+                                                                 : std::string();
+}
+
 std::string ZelExtractFileDir(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)

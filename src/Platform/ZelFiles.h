@@ -11,6 +11,9 @@
 // The path made absolute (against the current folder) and normalised ("a/./b/../c" is
 // "a/c"); links are not followed.
 std::string ZelAbsolutePath(const std::string& path);
+// The absolute path with every link followed; empty when the path (or a folder on it) does
+// not exist.
+std::string ZelRealPath(const std::string& path);
 
 // The folder part of a path, without the trailing "/" ("" for a bare name).
 std::string ZelExtractFileDir(const std::string& path);

@@ -25,15 +25,19 @@ namespace {
     throw EZelStreamError(ZelFormat(ZelLoadStr(TZelResId::FileNamed), {file, what}));
 }
 
+// Groups of five decimal digits, each a language (a Windows language identifier); a partial
+// group at the end is ignored.
 std::vector<TZelLanguage> LanguageGroups(const std::string& text) {
     std::vector<TZelLanguage> langs;
     for (size_t i = 0; i + 5 <= text.size(); i += 5) {
-        std::optional<int64_t> number = ZelParseInteger(text.substr(i, 5));
-        int64_t v = number.value_or(-1);
-        if (v < 0 || v > 0xFFFF)
+        std::string group = text.substr(i, 5);
+        std::optional<int64_t> number = ZelParseInteger(group);
+        if (!number || group.find_first_not_of("0123456789") != std::string::npos)
+            throw EZelConvertError(ZelFormat(ZelLoadStr(TZelResId::NotAnInteger), {group}));
+        if (*number < 1 || *number > 0xFFFF)
             throw EZelConvertError(
-                ZelFormat(ZelLoadStr(TZelResId::NotAnInteger), {text.substr(i, 5)}));
-        langs.push_back(TZelLanguage(v));
+                ZelFormat(ZelLoadStr(TZelResId::DescriptionValueOutOfRange), {group, 1, 0xFFFF}));
+        langs.push_back(TZelLanguage(*number));
     }
     return langs;
 }
@@ -69,6 +73,9 @@ TZelDD6Description ZelParseDD6Description(const std::string& text, const std::st
             file.RaiseBadValue(key, e.what());
         }
     }
+    // A dictionary without a source language serves no pair: it would vanish unseen.
+    if (d.SourceLangs.empty())
+        file.RaiseBadValue("SLWCL", ZelLoadStr(TZelResId::DescriptionValueMissing));
     return d;
 }
 
@@ -554,9 +561,16 @@ bool TZelDD6Builder::AddInstalled(IZelDicList& list) {
         std::optional<TZelDD6Installation> install = ReadDD6Installation(key);
         if (!install)
             return false;
-        ZelRef<TZelDD6Master> master = ZelMake<TZelDD6Master>(
-            name, install->IndexFolder, install->AudioFolder, install->DescriptionPath);
-        ZelAddDD6Dictionaries(master, Factory, list);
+        // A dictionary whose files cannot be read is reported and left out; the others are
+        // still opened, and the answer stays true: a product builder ends the program on a
+        // false one, which is kept for a description that is not there at all.
+        try {
+            ZelRef<TZelDD6Master> master = ZelMake<TZelDD6Master>(
+                name, install->IndexFolder, install->AudioFolder, install->DescriptionPath);
+            ZelAddDD6Dictionaries(master, Factory, list);
+        } catch (const EZelError& e) {
+            ZelReportDicError(e);
+        }
         return true;
     });
 }

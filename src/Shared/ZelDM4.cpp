@@ -14,6 +14,40 @@
 
 #include <algorithm>
 
+namespace {
+
+// A line with its control characters written as "\x01".
+std::string Visible(const std::string& line) {
+    std::string out;
+    for (char c : line)
+        out += uint8_t(c) < 0x20 || c == 0x7F ? ZelFormat("\\x%.2X", {int(uint8_t(c))})
+                                              : std::string(1, c);
+    return out;
+}
+
+// Lines of text, one per item: a control character means the file is something else.
+std::vector<std::string> ReadTextLines(const std::string& path, uint64_t maxSize) {
+    std::vector<std::string> lines = ZelSplitLines(ZelReadWholeFile(path, maxSize));
+    for (size_t n = 0; n < lines.size(); ++n)
+        for (char c : lines[n])
+            if ((uint8_t(c) < 0x20 && c != '\t') || c == 0x7F)
+                throw EZelConvertError(ZelFormat(ZelLoadStr(TZelResId::LineHoldsControl),
+                                                 {path, int64_t(n + 1), Visible(lines[n])}));
+    return lines;
+}
+
+// The grammatical descriptions: an empty first line (id 0 is none), then ids 1 to 255.
+std::vector<std::string> ReadDescriptions(const std::string& path) {
+    std::vector<std::string> lines = ReadTextLines(path, 1 << 20);
+    if (lines.size() > 256)
+        throw EZelConvertError(ZelFormat(ZelLoadStr(TZelResId::TooManyDescriptions), {path}));
+    if (!lines.empty() && !lines[0].empty())
+        throw EZelConvertError(ZelFormat(ZelLoadStr(TZelResId::DescriptionsFirstLine), {path}));
+    return lines;
+}
+
+} // namespace
+
 TZelDM4::TZelDM4(const std::string& id, const std::string& path)
     : TZelDM4(id, path, TZelDescriptionFile::Read(path)) {}
 
@@ -29,7 +63,7 @@ TZelDM4::TZelDM4(const std::string& id, const std::string& path,
     Consonants = text("Consonants");
     Name = text("Name");
     Vowels = text("Vowels");
-    Descriptions = ZelSplitLines(ZelReadWholeFile(ZelChangeFileExt(path, "") + "_info.kv0"));
+    Descriptions = ReadDescriptions(ZelChangeFileExt(path, "") + "_info.kv0");
 }
 
 void* TZelDM4::QueryInterface(const ZelGuid& iid) {
@@ -111,11 +145,16 @@ int32_t TZelDM4::RankOf(const std::u16string& lemma) {
     if (!RanksRead) {
         RanksRead = true;
         std::string path = ZelChangeFileExt(Path, "") + "_rank.kv0";
-        if (ZelFileExists(path)) {
-            std::vector<std::string> lines = ZelSplitLines(ZelReadWholeFile(path));
-            for (const std::string& line : lines)
-                if (!line.empty())
-                    Ranks.emplace(ZelCodePageToWide(line, CodePage), int32_t(Ranks.size()) + 1);
+        // Ranks only order a word's lemmas: a damaged list is reported, and words are still
+        // analysed, in the automaton's order.
+        try {
+            if (ZelFileExists(path))
+                for (const std::string& line : ReadTextLines(path, ZelMaxReadSize))
+                    if (!line.empty())
+                        Ranks.emplace(ZelCodePageToWide(line, CodePage), int32_t(Ranks.size()) + 1);
+        } catch (const EZelError& e) {
+            Ranks.clear();
+            ZelDialogs().ShowException(e);
         }
     }
     auto found = Ranks.find(lemma);
@@ -267,7 +306,7 @@ bool TZelDM4Builder::AddInstalled(IZelDicList& list) {
             list.Add(ZelMake<TZelDM4>(name, path));
         } catch (const EZelError& e) {
             // A morphology that cannot be read is reported; the program goes on without it.
-            ZelDialogs().ShowException(e);
+            ZelReportDicError(e);
             return false;
         }
         return true;

@@ -68,7 +68,13 @@ bool TZelDescriptionFile::Boolean(std::string_view name, bool fallback) const {
 
 int TZelDescriptionFile::CodePage() const {
     int codePage = int(Integer("CodePage", ZelCpWindows1252, 1, 65535));
-    if (!ZelIsCodePageSupported(codePage))
+    // A dictionary's texts are lines of bytes with ASCII as ASCII (its markup, its separators):
+    // a code page of two-byte units or of EBCDIC would leave every text unreadable.
+    std::string ascii;
+    for (char c = 0x20; c < 0x7F; ++c)
+        ascii += c;
+    if (!ZelIsCodePageSupported(codePage) ||
+        ZelCodePageToWide(ascii, codePage) != ZelUtf8ToWide(ascii))
         RaiseBadValue("CodePage", ZelFormat(ZelLoadStr(TZelResId::UnknownCodePage), {codePage}));
     return codePage;
 }

@@ -34,7 +34,8 @@ public:
                     int64_t high) const;
     // A boolean by the one boolean-text rule; fallback when absent.
     bool Boolean(std::string_view name, bool fallback) const;
-    // "CodePage": a code page this platform converts; 1252 when absent.
+    // "CodePage": a code page this platform converts that keeps ASCII as ASCII (not UTF-16,
+    // not EBCDIC); 1252 when absent.
     int CodePage() const;
 
     // Raises the format error for a key.

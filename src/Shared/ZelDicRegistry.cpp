@@ -54,6 +54,12 @@ std::string FolderValue(TZelSettingsKey& key, const char* name, const std::strin
 
 } // namespace
 
+void ZelReportDicError(const std::exception& e) {
+    static std::set<std::string> reported;
+    if (reported.insert(e.what()).second)
+        ZelDialogs().ShowException(e);
+}
+
 bool ScanInstalledDics(const std::vector<std::string>& typeIds, const TZelInstalledDicProc& proc) {
     bool result = true;
     std::vector<std::string> seen;

@@ -23,6 +23,10 @@ using TZelInstalledDicProc =
 // the result false and skips the rest of that hive.
 bool ScanInstalledDics(const std::vector<std::string>& typeIds, const TZelInstalledDicProc& proc);
 
+// Tells the user that an installed dictionary cannot be opened, once per process for each
+// distinct fault; the program goes on with the other dictionaries.
+void ZelReportDicError(const std::exception& e);
+
 // Where the files of an installed DD6 dictionary are. The folders end with "/" (a value
 // written with "\" separators is read with "/"), and are used by plain concatenation.
 struct TZelDD6Installation {

@@ -304,11 +304,25 @@ TZelExpRef TZelLemmaQuery::WordIndexCondition(TZelLXQueryItemData& item, const s
     std::u16string text = Wide(value);
     auto words = ZelNewCodeOrderList();
     SplitQueryWords(&field, text, *words, keepWildcards ? u"*?" : u"");
+    int32_t entryCount = Dic->GetEntries()->GetCount();
+    // A word index that does not match its word list, or names entries the dictionary does
+    // not have, is damaged: the error names its file.
+    auto damaged = [&]() -> EZelStreamError {
+        return EZelStreamError(ZelFormat(ZelLoadStr(TZelResId::InvalidStreamFormatInFile),
+                                         {field.GetWordIndexFileName()}));
+    };
+    if (wordIndex->GetCount() != wordList->GetCount())
+        throw damaged();
     auto subset = [&](int32_t word) -> TZelExpRef {
         TZelMemBlock block = wordIndex->GetBlock(word);
+        for (int32_t i = 0; i < block.Size / 4; ++i) {
+            int32_t entry = ZelReadEntryNumber(block.Ptr + size_t(i) * 4);
+            if (entry < 0 || entry >= entryCount ||
+                (i > 0 && entry <= ZelReadEntryNumber(block.Ptr + size_t(i - 1) * 4)))
+                throw damaged();
+        }
         return ZelMake<TZelExpBoolFilterSubsetRef>(CurrentEntry(), block.Ptr, block.Size / 4);
     };
-    int32_t entryCount = Dic->GetEntries()->GetCount();
     TZelExpRef e = ZelExpTrue();
     for (int32_t i = 0; i < words->GetCount(); ++i) {
         const std::u16string& q = words->At(i);
@@ -337,7 +351,11 @@ TZelExpRef TZelLemmaQuery::WordIndexCondition(TZelLXQueryItemData& item, const s
                 }
                 if (matches) {
                     TZelMemBlock block = wordIndex->GetBlock(w);
-                    builder.AddEntryBlock(block.Ptr, block.Size / 4);
+                    try {
+                        builder.AddEntryBlock(block.Ptr, block.Size / 4);
+                    } catch (const EZelStreamError&) {
+                        throw damaged();
+                    }
                 }
             }
             c = builder.Build(CurrentEntry());

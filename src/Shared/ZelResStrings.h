@@ -24,6 +24,9 @@
     X(DescriptionBadValue, "%s: %s: %s")                                                           \
     X(DescriptionValueMissing, "the value is missing")                                             \
     X(DescriptionValueOutOfRange, "'%s' is not from %d to %d")                                     \
+    X(DescriptionsFirstLine, "%s:1: the first line of a descriptions file must be empty")          \
+    X(TooManyDescriptions, "%s: more than 255 descriptions")                                       \
+    X(LineHoldsControl, "%s:%d: '%s' holds a control character")                                   \
     X(WordForm, "Word form")                                                                       \
     X(UnidentifiedDictionary, "Unidentified_dictionary")                                           \
     X(UnnamedDictionary, "Unnamed dictionary")                                                     \

@@ -1,7 +1,8 @@
 // A damaged installation: each file of the sample main dictionary and of the Italian
 // morphology in turn truncated, zeroed in its middle, or overwritten with random bytes.
-// Opening the installation and using it must give clear errors (EZelError) for the
-// damaged dictionary, keep the undamaged ones working, and never crash.
+// Opening the installation reports a damaged dictionary it cannot open and leaves it out;
+// using it must give clear errors (EZelError) for the damaged dictionary, keep the
+// undamaged ones working, and never crash.
 #include "ZelDialogs.h"
 #include "ZelDicRegistry.h"
 #include "ZelErrors.h"
@@ -131,15 +132,14 @@ TEST(CorruptInstallation, DamagedFilesGiveErrorsAndTheRestWorks) {
                 ++cases;
                 ZelReleaseDicList(true);
                 ZelRegisterNVBuilders();
-                ZelRef<IZelDicList> list;
-                try {
-                    list = GetDicList();
-                } catch (const EZelError& e) {
-                    ++startupErrors; // a damaged description stops start-up with its message
-                    EXPECT_FALSE(std::string(e.what()).empty());
+                // A dictionary that cannot be opened is reported and left out; start-up goes on.
+                dialogs->Shown.clear();
+                ZelRef<IZelDicList> list = GetDicList();
+                startupErrors += int(dialogs->Shown.size());
+                for (const std::string& shown : dialogs->Shown) {
+                    EXPECT_FALSE(shown.empty());
                     if (getenv("NORVEL_SHOW_ERRORS"))
-                        std::printf("start-up: %s\n", e.what());
-                    continue;
+                        std::printf("start-up: %s\n", shown.c_str());
                 }
                 std::set<std::string> failed = UseEverything(*list);
                 useErrors += int(failed.size());
@@ -154,6 +154,6 @@ TEST(CorruptInstallation, DamagedFilesGiveErrorsAndTheRestWorks) {
     ZelSetDialogs(previous);
     EXPECT_GT(cases, 40);
     EXPECT_GT(startupErrors + useErrors, 10); // the damage was noticed, not ignored
-    std::printf("%d damaged installations: %d stopped start-up, %d dictionary errors in use\n",
+    std::printf("%d damaged installations: %d reported at start-up, %d dictionary errors in use\n",
                 cases, startupErrors, useErrors);
 }

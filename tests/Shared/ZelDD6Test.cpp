@@ -226,7 +226,7 @@ TEST(DD6, DescriptionDefaultsAndErrors) {
     EXPECT_FALSE(d.Monolingual);
     EXPECT_EQ(d.Name, u"first");
     EXPECT_EQ(d.SourceLangs, (std::vector<TZelLanguage>{9}));
-    WriteBytes(path, "LuStyle=1\nLuSorted=0\nMonolingual=\n");
+    WriteBytes(path, "LuStyle=1\nLuSorted=0\nMonolingual=\nSLWCL=00016\n");
     EXPECT_FALSE(ZelReadDD6Description(path).Sorted);
     EXPECT_FALSE(ZelReadDD6Description(path).Monolingual);
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -235,6 +235,8 @@ TEST(DD6, DescriptionDefaultsAndErrors) {
         {"LuStyle=1\nCodePage=12345\n", "CodePage: Code page 12345 is not supported"},
         {"LuStyle=1\nLuSorted=maybe\n", "LuSorted: 'maybe' is not a valid boolean value"},
         {"LuStyle=1\nSLWCL=00009xxxxx\n", "SLWCL: 'xxxxx' is not a valid integer value"},
+        // A dictionary of no source language would serve nothing and vanish unseen.
+        {"LuStyle=1\nSLWCL=\n", "SLWCL: the value is missing"},
         // Every entry renders through a view: a dictionary without one is refused at open.
         {"LuStyle=1\nViewCount=0\n", "ViewCount: '0' is not from 1 to 99"},
     };

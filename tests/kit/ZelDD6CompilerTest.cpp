@@ -95,8 +95,8 @@ TEST(DD6Compiler, OutputNamesStayInTheOutputFolder) {
                            "file stays in the output folder)");
     src = folder.Source("<resource file=\"../x.xsl\"/>" + std::string(TwoLanguages));
     EXPECT_THROW_MSG(ZelCompileDD6(src, folder.Out()), EZelError,
-                     src + ":5: <resource> file: \"../x.xsl\" is not a plain file name (an "
-                           "output file stays in the output folder)");
+                     src + ":5: <resource> file: \"../x.xsl\" is not a file of the source's "
+                           "folder (a plain file name)");
     EXPECT_FALSE(ZelDirectoryExists(folder.Dir.File("victim")));
 }
 

@@ -37,7 +37,8 @@ TEST(Installer, WritesAndRemovesInstallationKeys) {
                      EZelError, "Not a valid installation name: \"A\\B\"");
     EXPECT_THROW_MSG(
         ZelInstallDictionary(TZelHive::CurrentUser, {"DD6KNV1", dir.File("none.dd6"), "", ""}),
-        EZelError, "No dictionary description at " + dir.File("none.dd6"));
+        EZelError,
+        "DD6KNV1 is not installed: No dictionary description at " + dir.File("none.dd6"));
     // A name no builder serves would be registered and never found.
     EXPECT_THROW_MSG(
         ZelInstallDictionary(TZelHive::CurrentUser, {"MyDict", description, "", ""}), EZelError,

@@ -33,17 +33,17 @@ std::string U8(const std::u16string& s) {
     throw EZelError(where + ": " + what);
 }
 
-std::string CharacterName(char16_t c) {
-    return ZelFormat("U+%.4X", {int(c)});
-}
-
 // Text that must be held exactly by the code page (headwords, names, abbreviations).
 std::string Strict(const std::u16string& text, int codePage, const std::string& where) {
     std::string out;
     size_t bad = 0;
-    if (!ZelTryWideToCodePage(text, codePage, out, &bad))
-        Fail(where, "the character " + CharacterName(text[bad]) + " \"" + U8(text.substr(bad, 1)) +
-                        "\" cannot be written in code page " + std::to_string(codePage));
+    if (!ZelTryWideToCodePage(text, codePage, out, &bad)) {
+        size_t next = bad;
+        char32_t c = ZelNextCodePoint(text, next);
+        Fail(where, "the character " + ZelCodePointName(c) + " \"" +
+                        U8(text.substr(bad, next - bad)) + "\" cannot be written in code page " +
+                        std::to_string(codePage));
+    }
     return out;
 }
 
@@ -192,6 +192,25 @@ void Verify(TZelDD6& dic) {
     }
 }
 
+// Shows every entry in every view as the program does: the entries are read whole, walked
+// for their fields and abbreviations and transformed by the view's stylesheet.
+void ProveEntries(TZelDD6& dic, int32_t views, const std::string& where) {
+    ZelRef<IZelArrayCursor> entries = dic.GetEntries();
+    ZelRef<IZelLu> lu = ZelQuery<IZelLu>(entries);
+    for (int32_t i = 0; i < entries->GetCount(); ++i) {
+        entries->SetIndex(i);
+        for (int32_t view = 0; view < views; ++view) {
+            try {
+                dic.GetEntryRtf(*lu, view);
+            } catch (const EZelError& e) {
+                Fail(where + ": the compiled entry \"" + U8(lu->GetWideText()) +
+                         "\" cannot be shown",
+                     e.what());
+            }
+        }
+    }
+}
+
 // Calls visit(entry number, text) for every occurrence of a field in every entry, entry
 // by entry: the texts come from the reader's own walk of the entries.
 template <class Visit> void ForEachFieldText(TZelDD6& dic, int32_t field, Visit&& visit) {
@@ -334,7 +353,14 @@ int WriteHeadwordsAndEntries(const TZelDD6Source& source, const TZelDD6SourceLan
     bool anyMultiword = false;
     for (size_t i = 0; i < records.size(); ++i) {
         headwords.Add(records[i].Bytes);
-        entries.Add(XmlInCodePage(records[i].Entry->Fragment, source.CodePage));
+        std::string entry = XmlInCodePage(records[i].Entry->Fragment, source.CodePage);
+        // Characters written as references can make an entry larger than its source.
+        if (entry.size() > ZelMaxEntryBytes)
+            Fail(source.Path + ":" + std::to_string(records[i].Entry->Line) + ": entry " +
+                     std::to_string(records[i].Entry->Number) + " (\"" +
+                     U8(records[i].Entry->Headword) + "\")",
+                 "an entry larger than " + std::to_string(ZelMaxEntryBytes >> 20) + " MiB");
+        entries.Add(entry);
         if (records[i].Entry->Multiword)
             anyMultiword = true;
         else
@@ -426,6 +452,8 @@ void ProveAndIndex(const TZelDD6Source& source, const std::string& folder,
         ZelRef<TZelDD6> dic = OpenCompiled(source, master, language.Language);
         if (source.Sorted)
             Verify(*dic);
+        ProveEntries(*dic, int32_t(source.Views.size()),
+                     source.Path + ": language " + GetLangAbbrev2(language.Language));
         report.WordIndexes += WriteWordIndexes(*dic);
         report.ValueIndexes += WriteValueIndexes(*dic);
     }

@@ -3,12 +3,15 @@
 #include "ZelCodePage.h"
 #include "ZelErrors.h"
 #include "ZelFiles.h"
+#include "ZelFormat.h"
 #include "ZelHelpers.h"
 #include "ZelIniFile.h"
 #include "ZelLocale.h"
 #include "ZelStreams.h"
 #include "ZelUtils.h"
 #include "ZelXML.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -125,7 +128,7 @@ private:
         if (parent.empty() && name == u"dd6")
             ReadDictionary(attributes, where);
         else if (parent == "/dd6" && name == u"view")
-            Source.Views.push_back({Str(attributes, u"stylesheet"), {}});
+            ReadView(attributes, where);
         else if (parent == "/dd6/view" && name == u"option")
             ReadOption(attributes, where);
         else if (parent == "/dd6" && name == u"resource")
@@ -137,7 +140,7 @@ private:
         else if (parent == "/dd6" && name == u"language")
             ReadLanguage(attributes, where);
         else if (parent == "/dd6/language" && name == u"search")
-            ReadSearch(attributes);
+            ReadSearch(attributes, where);
         else if (parent == "/dd6/language" && name == u"entry")
             ReadEntry(attributes);
         else
@@ -145,6 +148,11 @@ private:
     }
 
     void StartInEntry(const std::u16string& name, const TAttributes& attributes) {
+        if (attributes.size() > ZelMaxEntryAttributes)
+            Fail(EntryWhere(), "an element with more than " +
+                                   std::to_string(ZelMaxEntryAttributes) + " attributes");
+        if (Stack.size() - EntryDepth >= ZelMaxEntryDepth)
+            Fail(EntryWhere(), "elements nested deeper than " + std::to_string(ZelMaxEntryDepth));
         Entry->Fragment += u"<" + name;
         for (const auto& [n, v] : attributes) {
             std::u16string value = v;
@@ -155,7 +163,43 @@ private:
             Entry->Fragment += u"\"";
         }
         Entry->Fragment += u">";
+        CheckEntrySize();
         Stack.push_back(name);
+    }
+
+    // The source line and the entry being read.
+    std::string EntryWhere() const {
+        return Source.Path + ":" + std::to_string(Entry->Line) + ": entry " +
+               std::to_string(Entry->Number) + " (\"" + U8(Entry->Headword) + "\")";
+    }
+
+    // Stops reading an entry (which entities can make grow fast) once it is larger than the
+    // program shows.
+    void CheckEntrySize() const {
+        if (Entry->Fragment.size() > ZelMaxEntryBytes)
+            Fail(EntryWhere(),
+                 "an entry larger than " + std::to_string(ZelMaxEntryBytes >> 20) + " MiB");
+    }
+
+    // The path of a file (or, with folder, a folder) the source names to read: a relative
+    // path inside the source's folder, also once every link on it is followed. A file that
+    // does not exist is left for the reading to report.
+    std::string SourceFile(const std::string& name, const std::string& where, bool folder = false) {
+        ZelCheckSourcePath(name, folder, where);
+        std::string path = Source.Folder + name;
+        CheckInsideSourceFolder(name, path, where);
+        return path;
+    }
+
+    void CheckInsideSourceFolder(const std::string& name, const std::string& path,
+                                 const std::string& where) {
+        if (RealFolder.empty())
+            RealFolder = ZelRealPath(Source.Folder.empty() ? "." : Source.Folder);
+        std::string real = ZelRealPath(path);
+        if (!real.empty() && (real.compare(0, RealFolder.size(), RealFolder) != 0 ||
+                              (real.size() > RealFolder.size() && RealFolder != "/" &&
+                               real[RealFolder.size()] != '/')))
+            Fail(where, "\"" + name + "\" leads out of the source's folder (to " + real + ")");
     }
 
     void ReadDictionary(const TAttributes& attributes, const std::string& where) {
@@ -175,6 +219,12 @@ private:
         Source.Targets = Languages(Str(attributes, u"targets"), where);
     }
 
+    void ReadView(const TAttributes& attributes, const std::string& where) {
+        std::string stylesheet = Str(attributes, u"stylesheet");
+        SourceFile(stylesheet, where + " stylesheet");
+        Source.Views.push_back({stylesheet, {}});
+    }
+
     void ReadOption(const TAttributes& attributes, const std::string& where) {
         TZelDD6SourceOption option;
         option.Caption = Wide(attributes, u"caption");
@@ -189,6 +239,7 @@ private:
 
     void ReadResource(const TAttributes& attributes, const std::string& where) {
         std::string file = Str(attributes, u"file");
+        SourceFile(file, where + " file");
         ZelCheckPlainFileName(file, where + " file");
         Source.Resources.push_back(file);
     }
@@ -204,15 +255,21 @@ private:
     void ReadLanguage(const TAttributes& attributes, const std::string& where) {
         TZelDD6SourceLanguage language;
         language.Language = LanguageOf(Str(attributes, u"code"), where);
+        // No sounds folder (or an empty one) is the source's own folder.
         language.SoundsFolder = Str(attributes, u"sounds");
+        if (!language.SoundsFolder.empty() && language.SoundsFolder.back() == '/')
+            language.SoundsFolder.pop_back();
+        if (!language.SoundsFolder.empty())
+            SourceFile(language.SoundsFolder, where + " sounds", true);
         Source.Languages.push_back(std::move(language));
     }
 
-    void ReadSearch(const TAttributes& attributes) {
+    void ReadSearch(const TAttributes& attributes, const std::string& where) {
         TZelDD6SourceLanguage& language = Source.Languages.back();
         language.HasSearch = true;
         if (const std::u16string* file = Attribute(attributes, u"file"))
-            language.Search = ZelUtf8ToWide(ZelReadWholeFile(Source.Folder + U8(*file)));
+            language.Search =
+                ZelUtf8ToWide(ZelReadWholeFile(SourceFile(U8(*file), where + " file")));
     }
 
     void ReadEntry(const TAttributes& attributes) {
@@ -244,9 +301,10 @@ private:
     }
 
     void Text(const std::u16string& text) {
-        if (Entry)
+        if (Entry) {
             ZelAppendXmlEscaped(Entry->Fragment, text, false);
-        else if (Path() == "/dd6/language/search")
+            CheckEntrySize();
+        } else if (Path() == "/dd6/language/search")
             Source.Languages.back().Search += text;
     }
 
@@ -263,8 +321,14 @@ private:
     int SoundIndexOf(const std::string& file) {
         TZelDD6SourceLanguage& language = Source.Languages.back();
         auto [it, added] = language.SoundIndex.emplace(file, int(language.SoundFiles.size()));
-        if (added)
+        if (added) {
+            std::string where = EntryWhere() + ": sound";
+            ZelCheckSourcePath(file, false, where);
+            std::string relative =
+                language.SoundsFolder + (language.SoundsFolder.empty() ? "" : "/") + file;
+            CheckInsideSourceFolder(relative, Source.Folder + relative, where);
             language.SoundFiles.push_back(file);
+        }
         return it->second;
     }
 
@@ -274,6 +338,7 @@ private:
     std::vector<std::u16string> Stack;
     TZelDD6SourceEntry* Entry = nullptr;
     size_t EntryDepth = 0;
+    std::string RealFolder; // the source's folder, links followed
 };
 
 } // namespace
@@ -287,6 +352,27 @@ void ZelCheckPlainFileName(const std::string& name, const std::string& where) {
         Fail(where, "\"" + name +
                         "\" is not a plain file name (an output file stays in the "
                         "output folder)");
+}
+
+std::string ZelCodePointName(char32_t c) {
+    return ZelFormat("U+%.4X", {int64_t(c)});
+}
+
+void ZelCheckSourcePath(const std::string& name, bool folder, const std::string& where) {
+    bool bad = name.empty() || name[0] == '/' || name.find('\\') != std::string::npos ||
+               (!folder && name.find('/') != std::string::npos);
+    for (char c : name)
+        bad = bad || uint8_t(c) < 0x20 || c == 0x7F;
+    for (size_t start = 0; !bad && start <= name.size();) {
+        size_t end = std::min(name.find('/', start), name.size());
+        std::string part = name.substr(start, end - start);
+        bad = part.empty() || part == "." || part == "..";
+        start = end + 1;
+    }
+    if (bad)
+        Fail(where, "\"" + name + "\" is not " +
+                        (folder ? "a folder inside the source's folder (a relative path)"
+                                : "a file of the source's folder (a plain file name)"));
 }
 
 TZelDD6Source ZelReadDD6Source(const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include "ZelDic.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -58,12 +59,27 @@ struct TZelDD6Source {
     std::vector<TZelDD6SourceLanguage> Languages;
 };
 
+// What an entry may be: the program reads entries whole, and the parser checks each
+// attribute of an element against all the others.
+constexpr size_t ZelMaxEntryBytes = size_t(1) << 20;
+constexpr size_t ZelMaxEntryAttributes = 256;
+constexpr size_t ZelMaxEntryDepth = 64; // elements inside the entry element
+
 // Reads and checks a source. Raises EZelError naming the source, the line and the element
 // or entry for anything it gets wrong: malformed XML, an unknown element, a number out of
-// its range, a name of an output file that is not a plain file name.
+// its range, a name of an output file that is not a plain file name, a file to read that
+// is not inside the source's folder, an entry beyond the limits above.
 TZelDD6Source ZelReadDD6Source(const std::string& path);
 
 // Raises EZelError (with where) unless name is a plain file name: not empty, no folder
 // part, not "." or "..", no control characters. Output files are named so, so that a
 // source can never write outside the output folder.
 void ZelCheckPlainFileName(const std::string& name, const std::string& where);
+
+// Raises EZelError (with where) unless name is how a source names a file it reads: a plain
+// file name, or with folder a relative path of plain names ("sounds/en"). Links are the
+// reader's to check (the file must lie inside the source's folder once they are followed).
+void ZelCheckSourcePath(const std::string& name, bool folder, const std::string& where);
+
+// "U+00E9", "U+1F600": how the compilers name a character.
+std::string ZelCodePointName(char32_t c);

@@ -8,6 +8,7 @@
 #include "ZelErrors.h"
 #include "ZelFiles.h"
 #include "ZelFormat.h"
+#include "ZelHelpers.h"
 #include "ZelLocale.h"
 #include "ZelMorphModuleFile.h"
 #include "ZelMorphTokenizer.h"
@@ -63,7 +64,7 @@ std::string Strict(const std::u16string& text, int codePage, const std::string& 
     std::string out;
     size_t bad = 0;
     if (!ZelTryWideToCodePage(text, codePage, out, &bad))
-        Fail(where, "the character " + ZelFormat("U+%.4X", {int(text[bad])}) +
+        Fail(where, "the character " + ZelCodePointName(ZelNextCodePoint(text, bad)) +
                         " cannot be written in code page " + std::to_string(codePage));
     return out;
 }

@@ -1,5 +1,7 @@
 #include "ZelInstaller.h"
 
+#include "ZelDD6.h"
+#include "ZelDM4.h"
 #include "ZelDicRegistry.h"
 #include "ZelErrors.h"
 #include "ZelFiles.h"
@@ -32,15 +34,47 @@ std::string AbsoluteFolder(const std::string& folder) {
     return path.back() == '/' ? path : path + "/";
 }
 
+// Opens the dictionary as the program will (the builder of its type): a file that is no
+// dictionary of the type raises here, before anything is registered.
+void CheckReadable(const TZelInstallation& installation, const std::string& description) {
+    std::string name = installation.Name;
+    if (name.compare(0, 3, "DM4") == 0) {
+        ZelRef<TZelDM4> morphology = ZelMake<TZelDM4>(name, description);
+        morphology->GetModule();
+        return;
+    }
+    std::string folder = ZelExtractFileDir(description) + "/";
+    std::string audio =
+        installation.AudioPath.empty() ? folder : AbsoluteFolder(installation.AudioPath);
+    std::string index =
+        installation.IndexPath.empty() ? folder : AbsoluteFolder(installation.IndexPath);
+    ZelRef<TZelDD6Master> master = ZelMake<TZelDD6Master>(name, index, audio, description);
+    const TZelDD6Description& d = master->GetDescription();
+    for (auto [source, target] : ZelDicLanguagePairs(d.SourceLangs, d.TargetLangs, d.Monolingual)) {
+        ZelRef<TZelDD6> dic = ZelMakeDicNV(master, source, target);
+        ZelRef<IZelArrayCursor> entries = dic->GetEntries();
+        if (entries->GetCount() > 0) {
+            entries->SetIndex(0);
+            dic->GetEntryRtf(*ZelQuery<IZelLu>(entries), 0);
+        }
+        dic->GetQueryFields();
+    }
+}
+
 } // namespace
 
 void ZelInstallDictionary(TZelHive hive, const TZelInstallation& installation) {
     CheckName(installation.Name);
     CheckServed(installation.Name);
-    if (!ZelFileExists(installation.DescriptionPath))
-        throw EZelError("No dictionary description at " + installation.DescriptionPath);
-    std::string key = std::string(ZelDicsRootKey) + installation.Name;
     std::string description = ZelAbsolutePath(installation.DescriptionPath);
+    try {
+        if (!ZelFileExists(installation.DescriptionPath))
+            throw EZelError("No dictionary description at " + installation.DescriptionPath);
+        CheckReadable(installation, description);
+    } catch (const EZelError& e) {
+        throw EZelError(installation.Name + " is not installed: " + e.what());
+    }
+    std::string key = std::string(ZelDicsRootKey) + installation.Name;
     // One change: nobody sees the key empty or half written, and concurrent installs of
     // one name leave one of them whole.
     ZelSettings().Change(hive, [&](TZelSettingsBatch& batch) {

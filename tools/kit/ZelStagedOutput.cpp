@@ -1,5 +1,6 @@
 #include "ZelStagedOutput.h"
 
+#include "ZelErrors.h"
 #include "ZelFiles.h"
 
 #include <algorithm>
@@ -21,9 +22,35 @@ TZelStagedOutput::~TZelStagedOutput() {
 
 void TZelStagedOutput::Commit(const std::function<bool(const std::string&)>& isOwnOutput) {
     std::vector<std::string> written = ZelListFolder(Staging);
-    for (const std::string& name : written)
-        ZelRenameFile(Staging + name, Out + name);
+    std::vector<std::string> stale;
     for (const std::string& name : ZelListFolder(Out.empty() ? "." : Out))
         if (isOwnOutput(name) && !std::binary_search(written.begin(), written.end(), name))
+            stale.push_back(name);
+    // The files of the previous build are moved aside, into the staging folder, until every
+    // new one is in place: a failure part way moves them all back.
+    std::string previous = ZelMakeTempFolder(Staging.substr(0, Staging.size() - 1), "old-") + "/";
+    std::vector<std::string> setAside, placed;
+    auto setAsideOld = [&](const std::string& name) {
+        if (ZelDirectoryExists(Out + name))
+            throw EZelError("Cannot replace " + Out + name + ": it is a folder");
+        if (!ZelFileExists(Out + name))
+            return;
+        ZelRenameFile(Out + name, previous + name);
+        setAside.push_back(name);
+    };
+    try {
+        for (const std::string& name : written) {
+            setAsideOld(name);
+            ZelRenameFile(Staging + name, Out + name);
+            placed.push_back(name);
+        }
+        for (const std::string& name : stale)
+            setAsideOld(name);
+    } catch (...) {
+        for (const std::string& name : placed)
             ZelRemoveFile(Out + name);
+        for (const std::string& name : setAside)
+            ZelRenameFile(previous + name, Out + name);
+        throw;
+    }
 }

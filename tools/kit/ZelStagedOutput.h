@@ -23,7 +23,9 @@ public:
 
     // Moves every staged file into the output folder, then removes the files of the output
     // folder that isOwnOutput recognises (by exact name) as an earlier build's and that this
-    // build did not write. Nothing else in the output folder is touched.
+    // build did not write. Nothing else in the output folder is touched. When a step fails
+    // (a folder where a file goes), the previous build is put back whole and the error
+    // raised: the output folder holds one build or the other, never a mix.
     void Commit(const std::function<bool(const std::string& fileName)>& isOwnOutput);
 
 private:
