@@ -2,6 +2,7 @@
 
 #include "ZelErrors.h"
 #include "ZelFormat.h"
+#include "ZelLocale.h"
 #include "ZelResStrings.h"
 #include "ZelUtils.h"
 
@@ -11,6 +12,27 @@ namespace {
 
 bool IsBlank(char16_t c) {
     return u_charType(c) == U_SPACE_SEPARATOR;
+}
+
+// Invisible characters that neither make nor split a word (soft hyphen, zero-width joiner,
+// byte-order mark).
+bool IsFormat(char16_t c) {
+    return u_charType(c) == U_FORMAT_CHAR;
+}
+
+// Combining marks, which belong to the letter before them.
+bool IsMark(char16_t c) {
+    int8_t t = u_charType(c);
+    return t == U_NON_SPACING_MARK || t == U_COMBINING_SPACING_MARK || t == U_ENCLOSING_MARK;
+}
+
+// A word as the dictionaries write it: composed, without its format characters.
+std::u16string WrittenWord(std::u16string_view text) {
+    std::u16string out;
+    for (char16_t c : ZelNormalize(text, TZelNormalization::NFC))
+        if (!IsFormat(c))
+            out += c;
+    return out;
 }
 
 bool IsCapital(char16_t c) {
@@ -118,12 +140,16 @@ ZelRef<IZelSentenceItem> PlainTokenize(const std::u16string& text) {
         return nullptr;
     ZelRef<IZelSentenceItem> sequence = ZelMake<TZelSentenceItem>(ZelItemSequence, TZelLanguage(0));
     size_t p = 0;
-    while (p < text.size() && IsBlank(text[p]))
-        ++p;
+    auto skipBlanks = [&] {
+        while (p < text.size() && (IsBlank(text[p]) || IsFormat(text[p])))
+            ++p;
+    };
+    skipBlanks();
     while (p < text.size()) {
         size_t start = p;
         if (ZelIsLetter(text[p]))
-            while (p < text.size() && ZelIsLetter(text[p]))
+            while (p < text.size() &&
+                   (ZelIsLetter(text[p]) || IsFormat(text[p]) || IsMark(text[p])))
                 ++p;
         else if (ZelIsDigit(text[p]))
             while (p < text.size() && ZelIsDigit(text[p]))
@@ -135,10 +161,9 @@ ZelRef<IZelSentenceItem> PlainTokenize(const std::u16string& text) {
         reading->SetOrdinal(-1);
         reading->SetStart(int32_t(start));
         reading->SetLength(int32_t(p - start));
-        reading->SetWordForm(text.substr(start, p - start));
+        reading->SetWordForm(WrittenWord(std::u16string_view(text).substr(start, p - start)));
         sequence->Add(reading);
-        while (p < text.size() && IsBlank(text[p]))
-            ++p;
+        skipBlanks();
     }
     return sequence;
 }
