@@ -16,6 +16,7 @@
 #include <iterator>
 #include <sys/stat.h>
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 #include <unistd.h>
 
 namespace nvlook {
@@ -252,6 +253,8 @@ void ForEachSentence(const std::u16string& text,
         const std::u16string& window = sentences.GetText();
         size_t cut = window.find_last_of(u" \t\r\n");
         cut = cut == std::u16string::npos || cut == 0 ? window.size() : cut + 1;
+        if (cut == window.size() && cut > 1 && U16_IS_LEAD(window[cut - 1]))
+            --cut; // never between the halves of a surrogate pair
         f(window.substr(0, cut), pos);
         pos += cut;
     }
