@@ -7,6 +7,7 @@
 #include "ZelUtils.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 namespace {
 
@@ -24,15 +25,6 @@ bool IsFormat(char16_t c) {
 bool IsMark(char16_t c) {
     int8_t t = u_charType(c);
     return t == U_NON_SPACING_MARK || t == U_COMBINING_SPACING_MARK || t == U_ENCLOSING_MARK;
-}
-
-// A word as the dictionaries write it: composed, without its format characters.
-std::u16string WrittenWord(std::u16string_view text) {
-    std::u16string out;
-    for (char16_t c : ZelNormalize(text, TZelNormalization::NFC))
-        if (!IsFormat(c))
-            out += c;
-    return out;
 }
 
 bool IsCapital(char16_t c) {
@@ -161,9 +153,23 @@ ZelRef<IZelSentenceItem> PlainTokenize(const std::u16string& text) {
         reading->SetOrdinal(-1);
         reading->SetStart(int32_t(start));
         reading->SetLength(int32_t(p - start));
-        reading->SetWordForm(WrittenWord(std::u16string_view(text).substr(start, p - start)));
+        reading->SetWordForm(ZelComposedText(std::u16string_view(text).substr(start, p - start)));
         sequence->Add(reading);
         skipBlanks();
     }
     return sequence;
+}
+
+std::u16string ZelComposedText(std::u16string_view text) {
+    std::u16string nfc = ZelNormalize(text, TZelNormalization::NFC);
+    std::u16string out;
+    out.reserve(nfc.size());
+    for (size_t pos = 0; pos < nfc.size();) {
+        size_t from = pos;
+        UChar32 c;
+        U16_NEXT(nfc.data(), pos, nfc.size(), c);
+        if (u_charType(c) != U_FORMAT_CHAR)
+            out.append(nfc, from, pos - from);
+    }
+    return out;
 }

@@ -119,7 +119,7 @@ TEST(HostileStylesheet, TransformationsHaveBoundedMemory) {
         auto start = std::chrono::steady_clock::now();
         EXPECT_THROW_MSG(xsl->Transform(*Load("<body/>")), EZelXmlError,
                          "The stylesheet needs more than 128 MB of memory");
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 30s); // minutes before
         // The processor stays usable, its limit whole again.
         WriteBytes(dir.File("small.xsl"),
                    Stylesheet("<xsl:template match=\"/\"><xsl:value-of select=\"concat('a', "

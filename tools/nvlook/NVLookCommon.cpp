@@ -4,7 +4,6 @@
 #include "ZelDicRegistry.h"
 #include "ZelFiles.h"
 #include "ZelHelpers.h"
-#include "ZelLocale.h"
 #include "ZelRtfReader.h"
 #include "ZelSentenceItem.h"
 #include "ZelSentenceList.h"
@@ -201,14 +200,7 @@ void CheckStandardInput() {
 }
 
 std::u16string Composed(const std::u16string& text) {
-    std::u16string out;
-    std::u16string nfc = ZelNormalize(text, TZelNormalization::NFC);
-    for (size_t pos = 0; pos < nfc.size();) {
-        size_t from = pos;
-        if (u_charType(UChar32(ZelNextCodePoint(nfc, pos))) != U_FORMAT_CHAR)
-            out.append(nfc, from, pos - from);
-    }
-    return out;
+    return ZelComposedText(text);
 }
 
 std::string Elided(const std::u16string& text) {
