@@ -300,6 +300,14 @@
         <translation>Il risultato del foglio di stile supera %d MB</translation>
     </message>
     <message>
+        <source>The stylesheet needs more than %d MB of memory</source>
+        <translation>Il foglio di stile richiede più di %d MB di memoria</translation>
+    </message>
+    <message>
+        <source>An element has more than %d attributes (line %d)</source>
+        <translation>Un elemento ha più di %d attributi (riga %d)</translation>
+    </message>
+    <message>
         <source>not a valid stylesheet</source>
         <translation>non è un foglio di stile valido</translation>
     </message>

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/utf16.h>
 
 namespace {
 
@@ -36,18 +38,90 @@ void TZelMorphTokenizer::Clear() {
     Out.clear();
 }
 
+void TZelMorphTokenizer::Prepare(std::u16string_view source) {
+    Clean.clear();
+    CleanMap.clear();
+    Clean.reserve(source.size());
+    CleanMap.reserve(source.size());
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+    // Most texts are in normal form already: then only the format characters go.
+    if (U_SUCCESS(status) &&
+        unorm2_isNormalized(nfc, reinterpret_cast<const UChar*>(source.data()),
+                            int32_t(source.size()), &status) &&
+        U_SUCCESS(status))
+        nfc = nullptr;
+    else if (U_FAILURE(status))
+        nfc = nullptr;
+    // The text in segments that normalise on their own: each starts at a character with a
+    // boundary before it. A segment already in NFC is kept character by character; another
+    // is replaced by its normal form, every character of which stands for the whole segment.
+    size_t n = source.size();
+    for (size_t start = 0; start < n;) {
+        size_t end = start;
+        UChar32 c;
+        U16_NEXT(source.data(), end, n, c);
+        for (size_t next = end; next < n; end = next) {
+            U16_NEXT(source.data(), next, n, c);
+            if (!nfc || unorm2_hasBoundaryBefore(nfc, c))
+                break;
+        }
+        auto segment = reinterpret_cast<const UChar*>(source.data() + start);
+        auto length = int32_t(end - start);
+        status = U_ZERO_ERROR;
+        bool normal =
+            !nfc || unorm2_isNormalized(nfc, segment, length, &status) || U_FAILURE(status);
+        std::u16string composed;
+        if (!normal) {
+            composed.resize(size_t(length) * 3 + 4);
+            status = U_ZERO_ERROR;
+            int32_t made =
+                unorm2_normalize(nfc, segment, length, reinterpret_cast<UChar*>(composed.data()),
+                                 int32_t(composed.size()), &status);
+            if (U_FAILURE(status))
+                normal = true;
+            else
+                composed.resize(size_t(made));
+        }
+        // Format characters (a soft hyphen, a zero-width joiner, a byte-order mark) are
+        // invisible: they neither split a word nor make one.
+        std::u16string_view kept = normal ? source.substr(start, end - start) : composed;
+        for (size_t k = 0; k < kept.size();) {
+            size_t from = k;
+            UChar32 d;
+            U16_NEXT(kept.data(), k, kept.size(), d);
+            if (u_charType(d) == U_FORMAT_CHAR)
+                continue;
+            for (size_t m = from; m < k; ++m) {
+                Clean += kept[m];
+                CleanMap.push_back(normal ? TSource{uint32_t(start + m), 1}
+                                          : TSource{uint32_t(start), uint32_t(end - start)});
+            }
+        }
+        start = end;
+    }
+}
+
 void TZelMorphTokenizer::Append(char16_t c, uint32_t pos, uint32_t len) {
+    // From the prepared text back to the user's.
+    uint32_t first, last;
+    if (len > 0) {
+        first = CleanMap[pos].Pos;
+        last = CleanMap[pos + len - 1].Pos + CleanMap[pos + len - 1].Len;
+    } else {
+        first = last = pos == 0 ? 0 : CleanMap[pos - 1].Pos + CleanMap[pos - 1].Len;
+    }
     Out += c;
-    Map.push_back({pos, len});
+    Map.push_back({first, last - first});
     ZEL_ASSERT(Map.size() == Out.size());
 }
 
-void TZelMorphTokenizer::Tokenize(std::u16string_view text) {
+void TZelMorphTokenizer::Tokenize(std::u16string_view source) {
     Clear();
+    Prepare(source);
+    std::u16string_view text = Clean;
     Out.reserve(text.size() * 2 + 16);
     Map.reserve(text.size() * 2 + 16);
-    // The text ends at its first NUL, as a C string would.
-    text = text.substr(0, text.find(u'\0'));
     size_t p = 0;
     auto skipBlanks = [&] {
         while (p < text.size() && IsBlank(text[p]))

@@ -1,7 +1,10 @@
 // Turns user text into the normalised input of the morphological automaton: lower-cased
 // letter runs, digit runs replaced by number tags, every other character a token of its
-// own, each token followed by the separator. For every character produced it remembers the
-// stretch of the user's text it came from (32-bit positions, so long texts never wrap).
+// own, each token followed by the separator. The text is read in Unicode normal form C
+// without its format characters (a decomposed "è" is one letter, a soft hyphen or a
+// zero-width joiner inside a word leaves it whole); control characters, NUL included, are
+// blanks. For every character produced it remembers the stretch of the user's text it came
+// from (32-bit positions, so long texts never wrap).
 #pragma once
 
 #include <cstdint>
@@ -33,11 +36,17 @@ private:
         uint32_t Pos;
         uint32_t Len;
     };
+    // Fills Clean and CleanMap from the user's text.
+    void Prepare(std::u16string_view source);
+    // Appends an output character made from the prepared text's characters pos .. pos + len
+    // (none for a separator placed at pos).
     void Append(char16_t c, uint32_t pos, uint32_t len);
 
     std::vector<int32_t> Starts;
     std::vector<TSource> Map;
     std::u16string Out;
+    std::u16string Clean;
+    std::vector<TSource> CleanMap;
 };
 
 // Whether the tokenizer keeps the character in a run (a letter or a decimal digit); any

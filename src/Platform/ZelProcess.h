@@ -23,3 +23,6 @@ ZelSetProcessStarter(std::shared_ptr<TZelProcessStarter> starter);
 
 // The path of the running executable.
 std::string ZelExecutablePath();
+
+// The usable size of a block from malloc (at least the size asked for); 0 for nullptr.
+size_t ZelAllocationSize(void* block);

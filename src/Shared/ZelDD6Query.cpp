@@ -114,6 +114,7 @@ void TZelEnumQueryFieldHelper::SetFields(std::vector<TZelLXQueryField*> fields) 
 void TZelEnumQueryFieldHelper::Walk(std::string_view document) {
     Captures.assign(Fields.size(), TCapture{});
     PendingAttributes.clear();
+    ZelCheckXmlAttributeCounts(document);
     Parser->Parse(document);
 }
 

@@ -9,6 +9,7 @@
 #include "ZelFormat.h"
 #include "ZelMorphModuleFile.h"
 #include "ZelResStrings.h"
+#include "ZelSentenceList.h"
 #include "ZelTokenKind.h"
 #include "ZelUtils.h"
 
@@ -209,7 +210,10 @@ ZelRef<IZelSentenceItem> TZelDM4::Convert(const std::u16string& text, IZelMorphI
         int32_t length = std::clamp<int32_t>(node.GetLength(), 0, int32_t(text.size()) - start);
         reading->SetStart(node.GetStart());
         reading->SetLength(node.GetLength());
-        reading->SetWordForm(text.substr(size_t(start), size_t(length)));
+        // The form as written, composed and without invisible characters (the span still
+        // covers them).
+        reading->SetWordForm(
+            ZelComposedText(std::u16string_view(text).substr(size_t(start), size_t(length))));
         if (!reading->GetLemma().empty())
             reading->SetKnown(1);
         reading->AddDescription(InfoDescription(node.GetInfoId()));

@@ -87,6 +87,8 @@
     X(XslFailed, "The transformation failed")                                                      \
     X(XslCannotRead, "Cannot read the stylesheet %s")                                              \
     X(XslOutputTooLarge, "The stylesheet's result is larger than %d MB")                           \
+    X(XslMemoryTooLarge, "The stylesheet needs more than %d MB of memory")                         \
+    X(XmlTooManyAttributes, "An element has more than %d attributes (line %d)")                    \
     X(XslNotValid, "not a valid stylesheet")                                                       \
     X(InfoIdNotFound, "Error. InfoId %d not found in MorphInfoDescList.")                          \
     X(UnknownFormsKind, "Unknown kind of word-form enumeration %d")                                \

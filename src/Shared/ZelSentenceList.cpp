@@ -2,15 +2,29 @@
 
 #include "ZelErrors.h"
 #include "ZelFormat.h"
+#include "ZelLocale.h"
 #include "ZelResStrings.h"
 #include "ZelUtils.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 namespace {
 
 bool IsBlank(char16_t c) {
     return u_charType(c) == U_SPACE_SEPARATOR;
+}
+
+// Invisible characters that neither make nor split a word (soft hyphen, zero-width joiner,
+// byte-order mark).
+bool IsFormat(char16_t c) {
+    return u_charType(c) == U_FORMAT_CHAR;
+}
+
+// Combining marks, which belong to the letter before them.
+bool IsMark(char16_t c) {
+    int8_t t = u_charType(c);
+    return t == U_NON_SPACING_MARK || t == U_COMBINING_SPACING_MARK || t == U_ENCLOSING_MARK;
 }
 
 bool IsCapital(char16_t c) {
@@ -118,12 +132,16 @@ ZelRef<IZelSentenceItem> PlainTokenize(const std::u16string& text) {
         return nullptr;
     ZelRef<IZelSentenceItem> sequence = ZelMake<TZelSentenceItem>(ZelItemSequence, TZelLanguage(0));
     size_t p = 0;
-    while (p < text.size() && IsBlank(text[p]))
-        ++p;
+    auto skipBlanks = [&] {
+        while (p < text.size() && (IsBlank(text[p]) || IsFormat(text[p])))
+            ++p;
+    };
+    skipBlanks();
     while (p < text.size()) {
         size_t start = p;
         if (ZelIsLetter(text[p]))
-            while (p < text.size() && ZelIsLetter(text[p]))
+            while (p < text.size() &&
+                   (ZelIsLetter(text[p]) || IsFormat(text[p]) || IsMark(text[p])))
                 ++p;
         else if (ZelIsDigit(text[p]))
             while (p < text.size() && ZelIsDigit(text[p]))
@@ -135,10 +153,23 @@ ZelRef<IZelSentenceItem> PlainTokenize(const std::u16string& text) {
         reading->SetOrdinal(-1);
         reading->SetStart(int32_t(start));
         reading->SetLength(int32_t(p - start));
-        reading->SetWordForm(text.substr(start, p - start));
+        reading->SetWordForm(ZelComposedText(std::u16string_view(text).substr(start, p - start)));
         sequence->Add(reading);
-        while (p < text.size() && IsBlank(text[p]))
-            ++p;
+        skipBlanks();
     }
     return sequence;
+}
+
+std::u16string ZelComposedText(std::u16string_view text) {
+    std::u16string nfc = ZelNormalize(text, TZelNormalization::NFC);
+    std::u16string out;
+    out.reserve(nfc.size());
+    for (size_t pos = 0; pos < nfc.size();) {
+        size_t from = pos;
+        UChar32 c;
+        U16_NEXT(nfc.data(), pos, nfc.size(), c);
+        if (u_charType(c) != U_FORMAT_CHAR)
+            out.append(nfc, from, pos - from);
+    }
+    return out;
 }

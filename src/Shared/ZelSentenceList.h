@@ -4,6 +4,7 @@
 #include "ZelSentenceItem.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TZelSentenceInfo {
@@ -32,6 +33,10 @@ private:
     std::u16string Text;
     std::vector<TZelSentenceInfo> Sentences;
 };
+
+// Text as the dictionaries write it: in Unicode normal form C, without format characters
+// (soft hyphen, zero-width joiner and space, byte-order mark).
+std::u16string ZelComposedText(std::u16string_view text);
 
 // The text cut into words without morphology: runs of letters, runs of digits and single
 // other characters, as readings of a sequence; none for an empty text.

@@ -88,6 +88,14 @@ public:
     virtual ZelRef<IZelXslProcessor> CreateXslProcessor() = 0;
 };
 
+// The most attributes an element may have: the library's check for repeated names takes
+// time growing with the square of their number.
+constexpr int32_t ZelMaxXmlAttributes = 1000;
+// Raises EZelXmlError when a start tag of the document has more attributes than that. The
+// document is UTF-8 (or another encoding that writes markup in ASCII) or UTF-16 with or
+// without its byte-order mark; the scan is linear and does not check well-formedness.
+void ZelCheckXmlAttributeCounts(std::string_view document);
+
 // The one factory of the process.
 IZelCoXml& CoXml();
 

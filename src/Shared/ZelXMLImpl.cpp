@@ -5,6 +5,7 @@
 #include "ZelCodePage.h"
 #include "ZelFiles.h"
 #include "ZelFormat.h"
+#include "ZelProcess.h"
 #include "ZelResStrings.h"
 
 #include <libexslt/exslt.h>
@@ -27,6 +28,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <map>
 
@@ -77,9 +79,20 @@ void GenericErrorHandler(void*, const char* format, ...) {
         AddError(message);
 }
 
+// The libraries keep their handlers per thread: each thread that uses them installs ours.
+void InstallHandlers() {
+    thread_local bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    xmlSetStructuredErrorFunc(nullptr, StructuredErrorHandler);
+    xmlSetGenericErrorFunc(nullptr, GenericErrorHandler);
+}
+
 class TErrorCapture {
 public:
     TErrorCapture() : Previous(CollectedErrors), PreviousCount(CollectedErrorCount) {
+        InstallHandlers();
         CollectedErrors = &Errors;
         CollectedErrorCount = 0;
     }
@@ -105,7 +118,6 @@ private:
 // applied; never the network, never anything while entries are parsed.
 
 thread_local std::string AllowedFolder;
-xmlExternalEntityLoader DefaultLoader = nullptr;
 
 std::string RealPath(const std::string& path) {
     char resolved[PATH_MAX];
@@ -125,12 +137,39 @@ bool IsInsideAllowedFolder(const char* url) {
            (real.size() == AllowedFolder.size() || real[AllowedFolder.size()] == '/');
 }
 
-xmlParserInputPtr GuardedLoader(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
+// The largest file a stylesheet may include, import or read with document().
+constexpr uint64_t MaxResourceBytes = uint64_t(64) << 20;
+
+// Reads the file itself rather than through the library's loader: only a regular file of a
+// bounded size, opened so that a named pipe put in the folder cannot block the reader.
+xmlParserInputPtr GuardedLoader(const char* url, const char*, xmlParserCtxtPtr ctxt) {
     if (!IsInsideAllowedFolder(url)) {
         AddError(ZelFormat(ZelLoadStr(TZelResId::XmlExternalResource), {url ? url : ""}));
         return nullptr;
     }
-    return DefaultLoader(url, id, ctxt);
+    std::string path = url;
+    if (path.compare(0, 7, "file://") == 0)
+        path = path.substr(7);
+    std::string content;
+    try {
+        content = ZelReadWholeFile(RealPath(path), MaxResourceBytes);
+    } catch (const std::exception& e) {
+        AddError(e.what());
+        return nullptr;
+    }
+    xmlParserInputBufferPtr buffer =
+        xmlParserInputBufferCreateMem(content.data(), int(content.size()), XML_CHAR_ENCODING_NONE);
+    if (!buffer)
+        return nullptr;
+    xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
+    if (!input) {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    // The name gives the document its base for relative references.
+    input->filename =
+        reinterpret_cast<const char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(url)));
+    return input;
 }
 
 int ForbidAccess(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* value) {
@@ -145,16 +184,110 @@ int CheckReadFile(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* val
     return 0;
 }
 
+// ---------------------------------------------------------------------------------------
+// Memory: a transformation may use a bounded amount of the libraries' memory. Their
+// allocations go through these functions, which pass them on to the C library and, on the
+// thread of a running transformation only, count the bytes held. A stylesheet that goes past
+// the bound is stopped at its next instruction or XPath step (one step may overshoot by what
+// it was allocating); a single request larger than the bound is refused outright.
+
+struct TMemoryBudget {
+    int64_t Held = 0;
+    int64_t Limit = 0;
+    bool Exceeded = false;
+    xsltTransformContextPtr Context = nullptr;
+};
+
+thread_local TMemoryBudget* Budget = nullptr;
+
+void StopTransformation(TMemoryBudget& budget) {
+    budget.Exceeded = true;
+    xsltTransformContextPtr ctxt = budget.Context;
+    if (!ctxt)
+        return;
+    ctxt->state = XSLT_STATE_STOPPED;
+    if (ctxt->opLimit == 0)
+        ctxt->opLimit = 1;
+    ctxt->opCount = ctxt->opLimit;
+    if (ctxt->xpathCtxt) {
+        ctxt->xpathCtxt->opLimit = 1;
+        ctxt->xpathCtxt->opCount = 1;
+    }
+}
+
+// Whether a request of n bytes may be made at all.
+bool MayAllocate(size_t n) {
+    TMemoryBudget* budget = Budget;
+    if (!budget || int64_t(n) <= budget->Limit)
+        return true;
+    StopTransformation(*budget);
+    return false;
+}
+
+void Account(int64_t delta) {
+    TMemoryBudget* budget = Budget;
+    if (!budget)
+        return;
+    budget->Held += delta;
+    if (budget->Held > budget->Limit && !budget->Exceeded)
+        StopTransformation(*budget);
+}
+
+void* BudgetMalloc(size_t n) {
+    if (!MayAllocate(n))
+        return nullptr;
+    void* block = std::malloc(n);
+    if (Budget && block)
+        Account(int64_t(ZelAllocationSize(block)));
+    return block;
+}
+
+void* BudgetRealloc(void* block, size_t n) {
+    if (!MayAllocate(n))
+        return nullptr;
+    int64_t before = Budget ? int64_t(ZelAllocationSize(block)) : 0;
+    void* moved = std::realloc(block, n);
+    if (Budget && moved)
+        Account(int64_t(ZelAllocationSize(moved)) - before);
+    return moved;
+}
+
+void BudgetFree(void* block) {
+    if (Budget && block)
+        Account(-int64_t(ZelAllocationSize(block)));
+    std::free(block);
+}
+
+char* BudgetStrdup(const char* text) {
+    size_t n = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(BudgetMalloc(n));
+    if (copy)
+        std::memcpy(copy, text, n);
+    return copy;
+}
+
+class TBudgetScope {
+public:
+    TBudgetScope(TMemoryBudget& budget) : Previous(Budget) { Budget = &budget; }
+    ~TBudgetScope() { Budget = Previous; }
+    TBudgetScope(const TBudgetScope&) = delete;
+    TBudgetScope& operator=(const TBudgetScope&) = delete;
+
+private:
+    TMemoryBudget* Previous;
+};
+
 xsltSecurityPrefsPtr SecurityPrefs = nullptr;
 
 void InitLibraries() {
     static bool done = [] {
+        // Before anything else of the libraries: blocks from the C library before and after
+        // are one and the same kind.
+        xmlMemSetup(BudgetFree, BudgetMalloc, BudgetRealloc, BudgetStrdup);
         xmlInitParser();
         exsltRegisterAll();
-        xmlSetStructuredErrorFunc(nullptr, StructuredErrorHandler);
-        xmlSetGenericErrorFunc(nullptr, GenericErrorHandler);
+        InstallHandlers();
         xsltSetGenericErrorFunc(nullptr, GenericErrorHandler);
-        DefaultLoader = xmlGetExternalEntityLoader();
         xmlSetExternalEntityLoader(GuardedLoader);
         SecurityPrefs = xsltNewSecurityPrefs();
         xsltSetSecurityPrefs(SecurityPrefs, XSLT_SECPREF_WRITE_FILE, ForbidAccess);
@@ -224,6 +357,7 @@ public:
         }
         if (size <= 0 || size > INT_MAX)
             throw EZelXmlError(ZelLoadStr(TZelResId::XmlDocumentEmpty));
+        ZelCheckXmlAttributeCounts(std::string_view(data, size_t(size)));
         TErrorCapture errors;
         Doc = xmlReadMemory(data, int(size), nullptr, nullptr, BaseOptions);
         if (!Doc)
@@ -508,9 +642,13 @@ public:
             throw EZelXmlError(ZelLoadStr(TZelResId::XmlDocumentEmpty));
         TErrorCapture errors;
         TFolderScope scope(StyleFolder);
+        TMemoryBudget budget;
+        budget.Limit = int64_t(MaxMemoryBytes);
+        TBudgetScope budgetScope(budget);
         xsltTransformContextPtr ctxt = xsltNewTransformContext(Style, doc);
         if (!ctxt)
             errors.Raise(ZelLoadStr(TZelResId::XslCannotStart));
+        budget.Context = ctxt;
         xsltSetCtxtSecurityPrefs(SecurityPrefs, ctxt);
         // Stylesheets ship with dictionaries: one that recurses without end, or does an
         // exponential amount of work, is stopped with an error instead of running for
@@ -523,10 +661,14 @@ public:
         xmlDocPtr result = xsltApplyStylesheetUser(Style, doc, nullptr, nullptr, nullptr, ctxt);
         bool failed =
             !result || ctxt->state == XSLT_STATE_ERROR || ctxt->state == XSLT_STATE_STOPPED;
+        budget.Context = nullptr;
         xsltFreeTransformContext(ctxt);
-        if (failed) {
+        if (failed || budget.Exceeded) {
             if (result)
                 xmlFreeDoc(result);
+            if (budget.Exceeded)
+                throw EZelXmlError(ZelFormat(ZelLoadStr(TZelResId::XslMemoryTooLarge),
+                                             {int64_t(MaxMemoryBytes >> 20)}));
             errors.Raise(ZelLoadStr(TZelResId::XslFailed));
         }
         std::string text;
@@ -586,6 +728,8 @@ private:
     static constexpr int MaxTemplateDepth = 1000;
     static constexpr unsigned long MaxOperations = 2000000;
     static constexpr size_t MaxOutputBytes = size_t(32) << 20;
+    // What the libraries may hold for one transformation, beyond the document it reads.
+    static constexpr size_t MaxMemoryBytes = size_t(128) << 20;
 
     // The text of the result tree; false when it grows past the limit.
     static bool CollectText(xmlNodePtr node, std::string& out) {
@@ -667,6 +811,101 @@ void ZelAppendXmlEscaped(std::u16string& out, std::u16string_view text, bool att
         default:
             if (c >= 0x20 && c != 0xFFFE && c != 0xFFFF)
                 out += c;
+        }
+    }
+}
+
+void ZelCheckXmlAttributeCounts(std::string_view document) {
+    // Code units of one or two bytes, the width and order told by the first characters.
+    size_t width = 1;
+    bool bigEndian = false;
+    auto byte = [&](size_t i) { return uint8_t(document[i]); };
+    if (document.size() >= 2) {
+        if ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == '<' && byte(1) == 0)) {
+            width = 2;
+        } else if ((byte(0) == 0xFE && byte(1) == 0xFF) || (byte(0) == 0 && byte(1) == '<')) {
+            width = 2;
+            bigEndian = true;
+        }
+    }
+    size_t n = document.size() / width;
+    auto unit = [&](size_t i) -> uint32_t {
+        if (width == 1)
+            return byte(i);
+        uint32_t a = byte(2 * i), b = byte(2 * i + 1);
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+    auto startsWith = [&](size_t i, std::string_view text) {
+        if (i + text.size() > n)
+            return false;
+        for (size_t k = 0; k < text.size(); ++k)
+            if (unit(i + k) != uint8_t(text[k]))
+                return false;
+        return true;
+    };
+    int32_t line = 1;
+    // Moves past the next occurrence of the text (or to the end).
+    auto skipPast = [&](size_t& i, std::string_view text) {
+        for (; i < n && !startsWith(i, text); ++i)
+            line += unit(i) == '\n' ? 1 : 0;
+        i = std::min(n, i + text.size());
+    };
+    for (size_t i = 0; i < n;) {
+        uint32_t c = unit(i);
+        if (c != '<') {
+            line += c == '\n' ? 1 : 0;
+            ++i;
+        } else if (startsWith(i, "<!--")) {
+            i += 4;
+            skipPast(i, "-->");
+        } else if (startsWith(i, "<![CDATA[")) {
+            i += 9;
+            skipPast(i, "]]>");
+        } else if (startsWith(i, "<?")) {
+            i += 2;
+            skipPast(i, "?>");
+        } else if (startsWith(i, "<!")) {
+            // A declaration, with an internal subset and quoted literals in it.
+            int depth = 0;
+            uint32_t quote = 0;
+            for (++i; i < n; ++i) {
+                uint32_t u = unit(i);
+                line += u == '\n' ? 1 : 0;
+                if (quote) {
+                    quote = u == quote ? 0 : quote;
+                } else if (u == '"' || u == '\'') {
+                    quote = u;
+                } else if (u == '[') {
+                    ++depth;
+                } else if (u == ']') {
+                    --depth;
+                } else if (u == '>' && depth <= 0) {
+                    ++i;
+                    break;
+                }
+            }
+        } else {
+            // A tag: every "=" outside a quoted value gives one attribute.
+            int32_t tagLine = line;
+            int32_t count = 0;
+            uint32_t quote = 0;
+            for (++i; i < n; ++i) {
+                uint32_t u = unit(i);
+                line += u == '\n' ? 1 : 0;
+                if (quote) {
+                    quote = u == quote ? 0 : quote;
+                } else if (u == '"' || u == '\'') {
+                    quote = u;
+                } else if (u == '=') {
+                    ++count;
+                } else if (u == '>') {
+                    ++i;
+                    break;
+                }
+            }
+            if (count > ZelMaxXmlAttributes)
+                throw EZelXmlError(ZelFormat(ZelLoadStr(TZelResId::XmlTooManyAttributes),
+                                             {ZelMaxXmlAttributes, tagLine}));
         }
     }
 }

@@ -97,6 +97,45 @@ TEST(DM4, AnalysesIntoSentenceItems) {
     EXPECT_TRUE(it.Dic->WordExists(u"bellexyz", 5));
 }
 
+// A NUL counts as a blank; format characters (soft hyphen, zero-width joiner and space, a
+// byte-order mark) leave a word whole; a decomposed letter reads as the composed one. The
+// spans still point into the text as written.
+TEST(DM4, InvisibleCharactersAndDecomposedLettersAreReadAsWritten) {
+    TCompiledItalian it;
+    using namespace std::string_literals;
+    // Each word: its first lemma (or "?" when unknown) and its span in the text.
+    auto words = [&](const std::u16string& text) {
+        std::string out;
+        ZelRef<IZelSentenceItem> item = it.Dic->Analyze(text);
+        for (int32_t i = 0; item && i < item->GetCount(); ++i) {
+            ZelRef<IZelSentenceItem> word = item->GetItem(i);
+            ZelRef<IZelSentenceItem> first = word->GetCount() > 0 ? word->GetItem(0) : word;
+            std::string lemma = first->GetKnown() ? ZelWideToUtf8(first->GetLemma()) : "?";
+            out += (out.empty() ? "" : " ") + lemma + "@" + std::to_string(word->GetStart()) + "+" +
+                   std::to_string(word->GetLength());
+        }
+        return out;
+    };
+    const std::vector<std::pair<std::u16string, std::string>> cases = {
+        {u"Le case\0 sono belle"s, "il@0+2 casa@3+4 essere@9+4 bello@14+5"},
+        {u"ca\u00ADsa sono", "casa@0+5 essere@6+4"},
+        {u"ca\u200Dsa sono", "casa@0+5 essere@6+4"},
+        {u"ca\u200Csa\u200B sono", "casa@0+5 essere@7+4"},
+        {u"\uFEFFcasa \u2060sono", "casa@1+4 essere@7+4"},
+        {u"e\u0300 bella", "essere@0+2 bello@3+5"},
+        {u"citta\u0300 e\u0300", "città@0+6 essere@7+2"},
+        {u"\u00AD\u200B", ""},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(words(text), expected) << ZelWideToUtf8(text);
+    // The form is written as the dictionaries write it, also for a word no reading knows.
+    for (const std::u16string& text : {u"ca\u00ADsa", u"qq\u200Dcitta\u0300"}) {
+        ZelRef<IZelSentenceItem> word = it.Dic->Analyze(text)->GetItem(0);
+        ZelRef<IZelSentenceItem> first = word->GetCount() > 0 ? word->GetItem(0) : word;
+        EXPECT_EQ(ZelWideToUtf8(first->GetWordForm()), text[0] == u'c' ? "casa" : "qqcittà");
+    }
+}
+
 // As a word checker the dictionary accepts a text only when one word covers it, so the
 // speller's candidates with an apostrophe or a blank are real words ("look up"), never a
 // word with something after it ("run't").

@@ -100,6 +100,8 @@ TEST_F(TLemmaQueryTest, SingleConditions) {
         {Headword, okLengthIs, "4", false, {"ball", "band", "fast", "goal", "play", "sing"}},
         {Headword, okWildcards, "?a*", false, {"ball", "band", "fast"}},
         {Headword, okRE, "^[bg]", false, {"ball", "band", "goal"}},
+        {Headword, okWildcards, "[bg]all", false, {"ball"}},
+        {Headword, okWildcards, "[a-c]all", false, {"ball"}},
         {Translation, okContains, "gioc", false, {"ball", "play"}},
         {Translation, okContains, "Gruppo", false, {"band"}},
         {Translation, okContains, "gruppo", true, {}},
@@ -331,6 +333,10 @@ TEST_F(TWordFormQueryTest, Conditions) {
         {okLengthIs, "2", {"il", "l'", "la", "le"}}, // written as in text, not as tokens
         {okDiscardOf, "amore", {"amor", "mora", "orma", "ramo", "roma"}},
         {okWildcards, "l*", {"l'", "la", "le"}},
+        // A bracket class is one character of the class, also with no "*" or "?" around it.
+        {okWildcards, "[cane]", {"a"}},
+        {okWildcards, "[a-c]", {"a"}},
+        {okWildcards, "[lc]a", {"la"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.Operator) + " " + c.Value);

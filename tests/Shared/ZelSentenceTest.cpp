@@ -160,6 +160,17 @@ TEST(Sentences, PlainTokens) {
     EXPECT_EQ(tokens->GetItem(2)->GetStart(), 8);
     EXPECT_EQ(tokens->GetItem(2)->GetOrdinal(), -1);
     EXPECT_EQ(tokens->GetItem(2)->GetKnown(), 0);
+    // Invisible characters and combining marks stay inside the word; its form is written as
+    // the dictionaries write it, its span is the one in the text.
+    tokens = PlainTokenize(u"\uFEFFca\u00ADsa e\u0300 ca\u200Dsa");
+    forms.clear();
+    std::vector<std::pair<int32_t, int32_t>> spans;
+    for (int32_t i = 0; i < tokens->GetCount(); ++i) {
+        forms.push_back(tokens->GetItem(i)->GetWordForm());
+        spans.emplace_back(tokens->GetItem(i)->GetStart(), tokens->GetItem(i)->GetLength());
+    }
+    EXPECT_EQ(forms, (std::vector<std::u16string>{u"casa", u"\u00E8", u"casa"}));
+    EXPECT_EQ(spans, (std::vector<std::pair<int32_t, int32_t>>{{1, 5}, {7, 2}, {10, 5}}));
 }
 
 TEST(Sentences, TextRanges) {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,16 @@ TPair PairOf(const std::string& text);
 std::string Utf8(const std::u16string& text);
 // UTF-8 from the command line or the input, refused when it is not UTF-8.
 std::u16string FromUtf8(const std::string& text);
+// Typed text as the dictionaries write it: in normal form C, without format characters
+// (soft hyphens, zero-width joiners, byte-order marks).
+std::u16string Composed(const std::u16string& text);
 // Text to show on a terminal: control characters (which could move the cursor, clear the
 // screen or break a line in an error message) are written as visible escapes.
 std::string Printable(const std::u16string& text);
 std::string Printable(const std::string& utf8);
+// A word or value for a message: Printable, cut after 60 characters with "…" (a 5 MB word
+// makes a readable line).
+std::string Elided(const std::u16string& text);
 // A byte string of the system code page as UTF-8.
 std::string FromSystem(const std::string& bytes);
 
@@ -80,6 +87,14 @@ ZelRef<IZelSentenceItem> FirstReading(const ZelRef<IZelSentenceItem>& item);
 
 // Reads the whole of a file named on the command line ("-" for the standard input).
 std::string ReadDocument(const std::string& name);
+// A document's text: UTF-8, or UTF-16 (little or big endian) when a byte-order mark says
+// so; a mark is not part of the text. Anything else is refused as FromUtf8 refuses it.
+std::u16string DecodeDocument(const std::string& bytes);
+// Calls f with each sentence of the text and its start, in order, cutting a sentence longer
+// than a window of the text at a blank (so that a text without sentence ends is analysed
+// in pieces, never all at once).
+void ForEachSentence(const std::u16string& text,
+                     const std::function<void(const std::u16string&, size_t)>& f);
 // Checks that the standard input can be read as text (not a folder).
 void CheckStandardInput();
 

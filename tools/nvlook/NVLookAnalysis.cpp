@@ -134,14 +134,12 @@ void CountKnown(IZelSentenceItem& sentence, int& words, int& known) {
     }
 }
 
-// The lemmas of each word of the text in order, each word's readings in their order.
-std::vector<std::vector<std::u16string>> WordLemmas(IZelDicMorph& morph,
-                                                    const std::u16string& text) {
-    std::vector<std::vector<std::u16string>> words;
-    TZelSentenceList sentences;
-    sentences.SetText(text);
-    for (int32_t s = 0; s < sentences.GetCount(); ++s) {
-        ZelRef<IZelSentenceItem> item = morph.Analyze(sentences.GetSentenceText(s));
+// Calls f with the lemmas of each word of the text in order, each word's readings in their
+// order; the text is analysed a sentence at a time.
+void ForEachWordLemmas(IZelDicMorph& morph, const std::u16string& text,
+                       const std::function<void(std::vector<std::u16string>&)>& f) {
+    ForEachSentence(text, [&](const std::u16string& sentence, size_t) {
+        ZelRef<IZelSentenceItem> item = morph.Analyze(sentence);
         for (int32_t i = 0; item && i < item->GetCount(); ++i) {
             std::vector<std::u16string> lemmas;
             std::u16string form;
@@ -159,20 +157,20 @@ std::vector<std::vector<std::u16string>> WordLemmas(IZelDicMorph& morph,
                     lemmas.begin(), lemmas.end(),
                     [](const std::u16string& lemma) { return !u_isupper(lemma[0]); });
             if (!lemmas.empty())
-                words.push_back(std::move(lemmas));
+                f(lemmas);
         }
-    }
-    return words;
+    });
 }
 
 // The lemmas of the text in order of appearance, each once.
 std::vector<std::u16string> Lemmas(IZelDicMorph& morph, const std::u16string& text) {
     std::vector<std::u16string> lemmas;
     std::set<std::u16string> seen;
-    for (const auto& word : WordLemmas(morph, text))
+    ForEachWordLemmas(morph, text, [&](std::vector<std::u16string>& word) {
         for (const std::u16string& lemma : word)
             if (seen.insert(lemma).second)
                 lemmas.push_back(lemma);
+    });
     return lemmas;
 }
 
@@ -218,9 +216,11 @@ std::vector<std::u16string> Suggestions(const TPair& pair, IZelDicMorph& morph,
 // The line that says a look-up found nothing, with suggestions from the pairs in turn
 // when there are some.
 void ReportNothingFound(const std::vector<TPair>& pairs, const std::u16string& text) {
-    std::string line = "nvlook: no entry for \"" + Printable(text) + "\"";
+    std::string line = "nvlook: no entry for \"" + Elided(text) + "\"";
     std::vector<std::u16string> near;
-    for (const TPair& pair : pairs)
+    // A word past any a dictionary holds has no near neighbours worth the search.
+    constexpr size_t LongestWord = 64;
+    for (const TPair& pair : text.size() <= LongestWord ? pairs : std::vector<TPair>{})
         if (ZelRef<IZelDicMorph> morph = Morphology(pair.Source))
             for (const std::u16string& word : Suggestions(pair, *morph, text))
                 if (near.size() < 8 && std::find(near.begin(), near.end(), word) == near.end())
@@ -250,24 +250,25 @@ std::vector<TShownLemma> LemmasToShow(const TOptions& options, const TPair& pair
     std::vector<TShownLemma> shown;
     if (!morph)
         return {{text, {}}}; // no analysis: the text as it is
-    std::vector<std::vector<std::u16string>> words = WordLemmas(*morph, text);
     std::set<std::u16string> seen;
-    for (const std::vector<std::u16string>& word : words) {
+    bool anyWord = false;
+    ForEachWordLemmas(*morph, text, [&](std::vector<std::u16string>& word) {
+        anyWord = true;
         if (options.AllLemmas) {
             for (const std::u16string& lemma : word)
                 if (seen.insert(lemma).second)
                     shown.push_back({lemma, {}});
-            continue;
+            return;
         }
         // An ending read first (the possessive "'s" of "children's") stands for no headword:
         // the word shows nothing rather than the entries of a reading not meant ("be").
         if (!word.empty() && word.front().rfind(u"'", 0) == 0 && !HasEntry(pair, word.front()))
-            continue;
+            return;
         auto chosen = std::find_if(word.begin(), word.end(), [&](const std::u16string& lemma) {
             return HasEntry(pair, lemma);
         });
         if (chosen == word.end() || !seen.insert(*chosen).second)
-            continue;
+            return;
         TShownLemma item{*chosen, {}};
         // The others, leaving out a proper name spelt as the lemma shown ("Casa", "casa").
         auto lower = [](std::u16string text) {
@@ -279,8 +280,8 @@ std::vector<TShownLemma> LemmasToShow(const TOptions& options, const TPair& pair
             if (lower(other) != lower(*chosen))
                 item.Also.push_back(other);
         shown.push_back(std::move(item));
-    }
-    if (words.empty())
+    });
+    if (!anyWord)
         shown.push_back({text, {}});
     return shown;
 }
@@ -341,7 +342,7 @@ int LookupText(const TOptions& options, const std::u16string& text, bool shownBe
 // Input text with control characters (a NUL byte, an escape) read as blanks, and without
 // blanks around it.
 std::u16string CleanInput(const std::string& line) {
-    std::u16string text = FromUtf8(line);
+    std::u16string text = Composed(FromUtf8(line));
     for (char16_t& c : text)
         if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
             c = u' ';
@@ -379,36 +380,37 @@ int LookupLines(const TOptions& options) {
 } // namespace
 
 int Analyze(const TOptions& options, const std::string& argument) {
-    std::u16string text = FromUtf8(argument == "-" ? ReadDocument("-") : argument);
+    std::u16string text = argument == "-" ? DecodeDocument(ReadDocument("-")) : FromUtf8(argument);
     TPair pair = PairFor(options, text);
     ZelRef<IZelDicMorph> morph = RequireMorphology(pair.Source);
-    TZelSentenceList sentences;
-    sentences.SetText(text);
     int words = 0, known = 0;
-    std::vector<TJson> json;
-    for (int32_t s = 0; s < sentences.GetCount(); ++s) {
-        std::u16string sentence = sentences.GetSentenceText(s);
+    // Each sentence is printed when analysed: nothing of the text's analysis is kept.
+    bool first = true;
+    ForEachSentence(text, [&](const std::u16string& sentence, size_t) {
         ZelRef<IZelSentenceItem> item = morph->Analyze(sentence);
         if (options.Json) {
-            json.push_back({{"sentence", Utf8(sentence)},
-                            {"words", item ? ReadingsJson(*item) : TJson::array()}});
+            TJson json = {{"sentence", Utf8(sentence)},
+                          {"words", item ? ReadingsJson(*item) : TJson::array()}};
+            std::fputs(first ? "[\n  " : ",\n  ", stdout);
+            std::fputs(json.dump(-1, ' ', false, TJson::error_handler_t::replace).c_str(), stdout);
         } else {
             std::printf("%s\n", SentenceLine(sentence).c_str());
             if (item)
                 PrintReadings(*item);
         }
+        first = false;
         if (item)
             CountKnown(*item, words, known);
-    }
+    });
     if (options.Json)
-        PrintJsonArray(json);
+        std::fputs(first ? "[]\n" : "\n]\n", stdout);
     return known > 0 ? 0 : 1;
 }
 
 int Lookup(const TOptions& options, const std::vector<std::string>& texts,
            const std::string& file) {
     if (!file.empty()) {
-        std::u16string document = FromUtf8(ReadDocument(file));
+        std::u16string document = DecodeDocument(ReadDocument(file));
         return LookupText(options, document, false) > 0 ? 0 : 1;
     }
     if (texts.empty() || (texts.size() == 1 && texts[0] == "-"))

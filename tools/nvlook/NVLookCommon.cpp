@@ -6,13 +6,16 @@
 #include "ZelHelpers.h"
 #include "ZelRtfReader.h"
 #include "ZelSentenceItem.h"
+#include "ZelSentenceList.h"
 #include "ZelTerminalSink.h"
+#include "ZelTextFile.h"
 
 #include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <sys/stat.h>
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 #include <unistd.h>
 
 namespace nvlook {
@@ -136,7 +139,14 @@ int WordsOfTheLanguage(IZelDicMorph& morph, const std::u16string& text) {
 
 } // namespace
 
-TPair GuessPair(const std::u16string& text) {
+TPair GuessPair(const std::u16string& whole) {
+    // The beginning of a long text tells its language as well as the whole would.
+    constexpr size_t Sample = 4096;
+    std::u16string text = whole;
+    if (text.size() > Sample) {
+        size_t cut = text.find_last_of(u" \t\r\n", Sample);
+        text.resize(cut == std::u16string::npos ? Sample : cut);
+    }
     int best = -1;
     TPair pair;
     for (TPair candidate :
@@ -187,6 +197,59 @@ void CheckStandardInput() {
     struct stat st {};
     if (fstat(STDIN_FILENO, &st) == 0 && S_ISDIR(st.st_mode))
         throw EZelError("The standard input is a folder, not a text");
+}
+
+std::u16string Composed(const std::u16string& text) {
+    return ZelComposedText(text);
+}
+
+std::string Elided(const std::u16string& text) {
+    constexpr size_t Shown = 60;
+    size_t pos = 0;
+    for (size_t n = 0; n < Shown && pos < text.size(); ++n)
+        ZelNextCodePoint(text, pos);
+    if (pos >= text.size())
+        return Printable(text);
+    return Printable(text.substr(0, pos)) + "…";
+}
+
+std::u16string DecodeDocument(const std::string& bytes) {
+    TZelTextEncoding encoding = TZelTextEncoding::Utf8;
+    auto starts = [&](const char* mark) { return bytes.rfind(mark, 0) == 0; };
+    if (starts("\xFF\xFE") || starts("\xFE\xFF"))
+        return ZelDecodeText(bytes, encoding);
+    return FromUtf8(starts("\xEF\xBB\xBF") ? bytes.substr(3) : bytes);
+}
+
+void ForEachSentence(const std::u16string& text,
+                     const std::function<void(const std::u16string&, size_t)>& f) {
+    constexpr size_t Window = 64 * 1024;
+    TZelSentenceList sentences;
+    for (size_t pos = 0; pos < text.size();) {
+        bool last = text.size() - pos <= Window;
+        sentences.SetText(text.substr(pos, Window));
+        int32_t count = sentences.GetCount();
+        // The last sentence of a window may go on in the next one: it is read again there,
+        // unless it is the only one.
+        int32_t done = last ? count : count - 1;
+        for (int32_t s = 0; s < done; ++s)
+            f(sentences.GetSentenceText(s), pos + size_t(sentences.GetSentenceStart(s)));
+        if (last)
+            break;
+        if (done > 0) {
+            pos += size_t(sentences.GetSentenceStart(done));
+            continue;
+        }
+        // One sentence longer than the window: cut at its last blank (never within a word
+        // when there is a blank).
+        const std::u16string& window = sentences.GetText();
+        size_t cut = window.find_last_of(u" \t\r\n");
+        cut = cut == std::u16string::npos || cut == 0 ? window.size() : cut + 1;
+        if (cut == window.size() && cut > 1 && U16_IS_LEAD(window[cut - 1]))
+            --cut; // never between the halves of a surrogate pair
+        f(window.substr(0, cut), pos);
+        pos += cut;
+    }
 }
 
 std::string ReadDocument(const std::string& name) {

@@ -54,7 +54,7 @@ int32_t ParseCount(const std::string& text, const char* what, int32_t low, int32
 // A value typed by the user in the system code page, or none when the code page cannot
 // hold it (no word can then match it).
 bool ValueBytes(const std::string& utf8, std::string& bytes) {
-    return ZelTryWideToCodePage(FromUtf8(utf8), ZelGetSystemCodePage(), bytes);
+    return ZelTryWideToCodePage(Composed(FromUtf8(utf8)), ZelGetSystemCodePage(), bytes);
 }
 
 // Runs a search, showing its progress on stderr when stderr is a terminal.

@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <set>
 #include <unistd.h>
 
 using namespace nvlook;
@@ -128,6 +129,31 @@ struct TCommandLine {
         dicts->callback([this] { Command = [](const TOptions& o) { return Dicts(o); }; });
     }
 
+    // The command-line parser reads an argument written "[a,b]" as a list of values; an
+    // argument in brackets ("[cane]", a wildcard class) is hidden from it behind this mark
+    // and taken back as typed once parsed.
+    static constexpr char Guard = '\x1F';
+    static std::vector<std::string> Guarded(int argc, char** argv) {
+        std::vector<std::string> args;
+        for (int i = argc - 1; i >= 1; --i) {
+            std::string a = argv[i];
+            args.push_back(a.size() >= 2 && a.front() == '[' && a.back() == ']' ? Guard + a : a);
+        }
+        return args;
+    }
+    void Unguard() {
+        auto strip = [](std::string& value) {
+            if (!value.empty() && value[0] == Guard)
+                value.erase(0, 1);
+        };
+        for (std::string* value : {&Pair, &LookupFile, &AnalyzeText, &Dic, &Prefix, &Field,
+                                   &Operator, &Language, &Headword, &NoteText})
+            strip(*value);
+        for (std::vector<std::string>* list : {&LookupTexts, &Values})
+            for (std::string& value : *list)
+                strip(value);
+    }
+
     TOptions Options() const {
         TOptions options;
         options.Styled = isatty(STDOUT_FILENO) != 0 && !Plain && !Json;
@@ -176,18 +202,26 @@ void CheckCommandName(const CLI::App& app, int argc, char** argv) {
     }
 }
 
+// Prints an error line, once: an error the engine has shown and then raised, or that
+// several dictionaries report alike, is not repeated.
+void PrintError(const std::string& line) {
+    static std::set<std::string> printed;
+    if (!printed.insert(line).second)
+        return;
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 // What the engine tells the user (a hive that cannot be read, a dictionary that cannot be
 // opened) comes on stderr as nvlook's own one-line messages.
 class TTerminalDialogs : public TZelDialogs {
 public:
     void ShowException(const std::exception& e) override {
-        std::fflush(stdout);
-        std::fprintf(stderr, "nvlook: %s\n", OneLine(e.what()).c_str());
+        PrintError("nvlook: " + OneLine(e.what()));
     }
     TZelMsgResult MessageBox(const std::string&, const std::string& text, TZelMsgButtons buttons,
                              TZelMsgIcon) override {
-        std::fflush(stdout);
-        std::fprintf(stderr, "nvlook: %s\n", OneLine(text).c_str());
+        PrintError("nvlook: " + OneLine(text));
         return buttons == TZelMsgButtons::Ok ? TZelMsgResult::Ok : TZelMsgResult::Cancel;
     }
 };
@@ -197,7 +231,9 @@ public:
 int main(int argc, char** argv) {
     TCommandLine line;
     try {
-        line.App.parse(argc, argv);
+        std::vector<std::string> args = TCommandLine::Guarded(argc, argv);
+        line.App.parse(args);
+        line.Unguard();
     } catch (const CLI::CallForHelp&) {
         std::fputs(line.App.help().c_str(), stdout);
         return 0;
@@ -218,9 +254,9 @@ int main(int argc, char** argv) {
         ZelRegisterNVBuilders();
         status = line.Command(options);
     } catch (const TUsageError& e) {
-        std::fprintf(stderr, "nvlook: %s (see nvlook --help)\n", OneLine(e.what()).c_str());
+        PrintError("nvlook: " + OneLine(e.what()) + " (see nvlook --help)");
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "nvlook: %s\n", OneLine(e.what()).c_str());
+        PrintError("nvlook: " + OneLine(e.what()));
     }
     ZelReleaseDicList(true);
     return status;
