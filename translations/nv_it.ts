@@ -1081,6 +1081,10 @@
 <context>
     <name>TZelLangForm</name>
     <message>
+        <source>Combining marks beyond the 30th on one letter were left out of the pasted text (%1).</source>
+        <translation>I segni diacritici oltre il trentesimo su una lettera sono stati tolti dal testo incollato (%1).</translation>
+    </message>
+    <message>
         <source>Analyze</source>
         <translation>Analizza</translation>
     </message>

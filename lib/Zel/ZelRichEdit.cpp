@@ -3,6 +3,7 @@
 #include "ZelQtRtfSink.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -74,6 +75,47 @@ bool HasLongRun(const QString& text) {
 }
 
 } // namespace
+
+int ZelCapCombiningMarks(QString& text) {
+    constexpr int Limit = 30;
+    int run = 0, leftOut = 0;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t c = text.at(i).unicode();
+        qsizetype width = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            width = 2;
+        }
+        run = QChar::combiningClass(c) != 0 || QChar::category(c) == QChar::Mark_NonSpacing
+                  ? run + 1
+                  : 0;
+        if (run > Limit) {
+            ++leftOut;
+        } else {
+            for (qsizetype k = 0; k < width; ++k)
+                text[kept++] = text.at(i + k);
+        }
+        i += width;
+    }
+    text.truncate(kept);
+    return leftOut;
+}
+
+// Pasted and dropped text is kept as plain text when marks had to be left out of it.
+void TZelRichEdit::insertFromMimeData(const QMimeData* source) {
+    if (source && source->hasText()) {
+        QString text = source->text();
+        if (int leftOut = ZelCapCombiningMarks(text)) {
+            QMimeData capped;
+            capped.setText(text);
+            QTextEdit::insertFromMimeData(&capped);
+            emit CombiningMarksLeftOut(leftOut);
+            return;
+        }
+    }
+    QTextEdit::insertFromMimeData(source);
+}
 
 bool TZelRichEdit::DocumentHasLongRun(int from, int to) const {
     QTextBlock last = document()->findBlock(to);

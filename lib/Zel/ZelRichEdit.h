@@ -41,6 +41,12 @@ public:
 
 class TZelObjectHandler;
 
+// Leaves out the combining marks of text beyond the 30th in a row on one character (the
+// limit of Unicode's stream-safe text format; no language needs more). Qt's text shaping
+// costs about a millisecond a mark on one character, so 200,000 of them stopped the window
+// for minutes. Returns the number of marks left out.
+int ZelCapCombiningMarks(QString& text);
+
 class TZelRichEdit : public QTextEdit {
     Q_OBJECT
 public:
@@ -94,6 +100,13 @@ public:
     // A hidden selection is kept but not shown; showing it again selects it.
     void SetSelectionHidden(bool hidden);
     bool IsSelectionHidden() const { return SelectionHidden; }
+
+signals:
+    // A pasted or dropped text came in without some of its combining marks.
+    void CombiningMarksLeftOut(int count);
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     friend class TZelObjectHandler;

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -117,6 +118,13 @@ void TZelLangForm::BuildLayout() {
     Source->document()->setUndoRedoEnabled(true);
     Source->setAcceptRichText(true);
     Source->installEventFilter(this);
+    connect(Source, &TZelRichEdit::CombiningMarksLeftOut, this, [this](int count) {
+        statusBar()->showMessage(
+            tr("Combining marks beyond the 30th on one letter were left out of the pasted text "
+               "(%1).")
+                .arg(count),
+            10000);
+    });
     ZelSetHelpContext(SourcePanel, 8010);
     Analyze->setObjectName("AnalyzeButton");
     Analyze->setDefaultAction(FindAction("ActionsAnalyzeAction"));

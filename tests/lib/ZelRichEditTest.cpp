@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QTextBlock>
@@ -188,6 +189,37 @@ TEST(RichEdit, WrapsAnywhereOnlyWhileATokenIsTooLongToWrapBetweenWords) {
     cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 4500);
     cursor.removeSelectedText();
     EXPECT_EQ(edit.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+// Qt shapes the marks on one letter at about a millisecond a mark: a pasted text keeps at
+// most 30 in a row (Unicode's stream-safe limit), and says how many it left out.
+TEST(RichEdit, PasteKeepsAtMostThirtyCombiningMarksOnALetter) {
+    struct TPastingEdit : TZelRichEdit {
+        using TZelRichEdit::insertFromMimeData;
+    };
+    const QString acute(QChar(0x0301));
+    const QString tone = QString::fromUcs4(U"\U0001D165"); // a mark beyond the BMP
+    struct TCase {
+        QString Pasted, Kept;
+        int LeftOut;
+    } cases[] = {
+        {"Citta\u0300 e\u0301", "Citta\u0300 e\u0301", 0},
+        {"a" + acute.repeated(30) + "b", "a" + acute.repeated(30) + "b", 0},
+        {"a" + acute.repeated(200) + " b" + acute.repeated(31),
+         "a" + acute.repeated(30) + " b" + acute.repeated(30), 171},
+        {"x" + tone.repeated(40), "x" + tone.repeated(30), 10},
+    };
+    for (const TCase& c : cases) {
+        TPastingEdit edit;
+        int reported = 0;
+        QObject::connect(&edit, &TZelRichEdit::CombiningMarksLeftOut,
+                         [&](int count) { reported = count; });
+        QMimeData data;
+        data.setText(c.Pasted);
+        edit.insertFromMimeData(&data);
+        EXPECT_EQ(edit.toPlainText(), c.Kept);
+        EXPECT_EQ(reported, c.LeftOut);
+    }
 }
 
 TEST(Gradient, PaintsBandsOrOneColour) {
