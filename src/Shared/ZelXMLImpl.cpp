@@ -478,8 +478,15 @@ public:
         handler.cdataBlock = Characters;
         handler.ignorableWhitespace = Characters;
 
-        TErrorCapture errors; // an error in the input ends the events, and is kept
         LastError.clear();
+        // Refused before the library spends seconds checking the names of each one.
+        try {
+            ZelCheckXmlAttributeCounts(document);
+        } catch (const EZelXmlError& e) {
+            LastError = e.what();
+            return;
+        }
+        TErrorCapture errors; // an error in the input ends the events, and is kept
         xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&handler, this, nullptr, 0, nullptr);
         if (!ctxt) {
             LastError = ZelLoadStr(TZelResId::XmlNotWellFormed);

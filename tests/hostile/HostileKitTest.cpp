@@ -17,6 +17,7 @@
 #include "ZelTestSupport.h"
 #include "ZelUtils.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -179,7 +180,7 @@ TEST(HostileKit, AFailedCommitLeavesThePreviousBuildWhole) {
 TEST(HostileKit, EntriesTheProgramCannotShowAreRefused) {
     TSourceFolders f;
     std::string attributes;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 500; ++i)
         attributes += " a" + std::to_string(i) + "=\"x\"";
     std::string deep;
     for (int i = 0; i < 200; ++i)
@@ -211,6 +212,16 @@ TEST(HostileKit, EntriesTheProgramCannotShowAreRefused) {
         EXPECT_FALSE(ZelFileExists(f.Out() + "/t.dd6"));
         ZelRemoveTree(f.Out());
     }
+    // So many that the parser would take seconds over them: refused before it runs.
+    std::string many;
+    for (int i = 0; i < 40000; ++i)
+        many += " a" + std::to_string(i) + "=\"x\"";
+    std::string src = f.Src + "/many.xml";
+    WriteBytes(src, "<dd6 file=\"t\"><view stylesheet=\"v.xsl\"/>\n<language code=\"en\">"
+                    "<entry headword=\"b\"><hw" +
+                        many + ">a</hw></entry></language></dd6>\n");
+    EXPECT_THAT(ErrorOf([&] { ZelCompileDD6(src, f.Out()); }),
+                ::testing::HasSubstr("more than 1000 attributes (line 2)"));
 }
 
 // A character outside the Basic Multilingual Plane is named by its code point.
