@@ -248,6 +248,10 @@
         <translation>L&apos;entità esterna &quot;%s&quot; non viene letta (riga %d)</translation>
     </message>
     <message>
+        <source>The document&apos;s entities expand to too much text (line %d)</source>
+        <translation>Le entità del documento si espandono in troppo testo (riga %d)</translation>
+    </message>
+    <message>
         <source>The stylesheet may not write or reach &quot;%s&quot;</source>
         <translation>Il foglio di stile non può scrivere né raggiungere &quot;%s&quot;</translation>
     </message>

@@ -74,6 +74,7 @@
     X(KeyNameControlCharacters, "A key name cannot hold control characters")                       \
     X(XmlExternalResource, "Access to the external resource \"%s\" is not allowed")                \
     X(XmlExternalEntityRefused, "The external entity \"%s\" is not read (line %d)")                \
+    X(XmlEntitiesTooLong, "The document's entities expand to too much text (line %d)")             \
     X(XslMayNotWrite, "The stylesheet may not write or reach \"%s\"")                              \
     X(XslMayNotRead, "The stylesheet may not read \"%s\"")                                         \
     X(XmlDocumentEmpty, "Document is empty")                                                       \
