@@ -176,6 +176,14 @@
         <translation>Non si può tenere una nota su &quot;%s&quot;: il lemma contiene caratteri che il dizionario non sa distinguere</translation>
     </message>
     <message>
+        <source>The notes file %s is read-only: make it writable before changing notes</source>
+        <translation>Il file delle note %s è di sola lettura: renderlo scrivibile prima di modificare le note</translation>
+    </message>
+    <message>
+        <source>not a notes file: its root element is &lt;%s&gt;, not &lt;dicEntries&gt;</source>
+        <translation>non è un file di note: il suo elemento radice è &lt;%s&gt;, non &lt;dicEntries&gt;</translation>
+    </message>
+    <message>
         <source>%s:%d: %s</source>
         <translation>%s:%d: %s</translation>
     </message>

@@ -56,6 +56,8 @@
       "Query contains contradictory conditions, so there will be no answer.")                      \
     X(NoteHeadwordNotHeld, "A note cannot be kept on \"%s\": the headword holds characters "       \
                            "the dictionary cannot tell apart")                                     \
+    X(NotesReadOnly, "The notes file %s is read-only: make it writable before changing notes")     \
+    X(NotesWrongRoot, "not a notes file: its root element is <%s>, not <dicEntries>")              \
     X(HiveBadLine, "%s:%d: %s")                                                                    \
     X(HiveKeyLineEnd, "a key line must end with \"]\"")                                            \
     X(HiveEmptyKeyName, "empty key name")                                                          \
