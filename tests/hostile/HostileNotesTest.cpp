@@ -3,13 +3,16 @@
 #include "ZelDD6Ex.h"
 #include "ZelDialogs.h"
 #include "ZelFiles.h"
+#include "ZelSettingsStore.h"
 #include "ZelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -205,4 +208,118 @@ TEST_F(THostileNotes, AReadOnlyNotesFileIsNotWritten) {
     struct stat st {};
     stat(NotesFile().c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// ---------------------------------------------------------------------------------------
+// nvlook's note commands, on the build tree's sample installation.
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    std::string Out, Err;
+};
+
+TRun NVLook(const std::string& arguments, const std::string& dataHome) {
+    TTempDir dir;
+    std::string command = "ZEL_USER_HIVE='" + dir.File("user.reg") + "' XDG_DATA_HOME='" +
+                          dataHome + "' '" NVLOOK_PATH "' " + arguments + " 2>'" + dir.File("err") +
+                          "'";
+    TRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.Out.append(buffer, n);
+    int status = pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Err = ReadBytes(dir.File("err"));
+    return run;
+}
+
+class THostileNVLookNotes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("ZEL_MACHINE_HIVE");
+        ZelSettings().Reset();
+        if (!ZelFileExists(ZelSettings().GetHivePath(TZelHive::LocalMachine)))
+            GTEST_SKIP() << "the sample installation is not built";
+        ZelCreateFolders(Home + "/VRD/NV/1.0");
+    }
+    std::string Notes() const { return Home + "/VRD/NV/1.0/ann0010_des.xml"; }
+    TTempDir Data;
+    std::string Home = Data.File("share");
+};
+
+} // namespace
+
+// "note delete" deletes the one note asked for (homograph 1, or the number given), and
+// says which; duplicates and other homographs stay.
+TEST_F(THostileNVLookNotes, DeleteRemovesTheNoteAskedForAndSaysWhich) {
+    WriteBytes(Notes(), Head + "<dicEntries>\n"
+                               "<dicEntry lemma=\"casa\" lemmaOrd=\"1\">first</dicEntry>\n"
+                               "<dicEntry lemma=\"casa\" lemmaOrd=\"1\">copy</dicEntry>\n"
+                               "<dicEntry lemma=\"casa\" lemmaOrd=\"2\">other</dicEntry>\n"
+                               "<dicEntry lemma=\"cane\" lemmaOrd=\"3\">dog</dicEntry>\n"
+                               "<dicEntry lemma=\"gatto\" lemmaOrd=\"2\">cat 2</dicEntry>\n"
+                               "<dicEntry lemma=\"gatto\" lemmaOrd=\"3\">cat 3</dicEntry>\n"
+                               "</dicEntries>\n");
+    struct TCase {
+        const char* Command;
+        int Status;
+        const char* Out;
+        const char* Err;
+    };
+    const TCase cases[] = {
+        {"note delete casa", 0, "Deleted the note on \"casa\" (homograph 1): first\n", ""},
+        {"note delete casa", 0, "Deleted the note on \"casa\" (homograph 1): copy\n", ""},
+        {"note delete casa 2", 0, "Deleted the note on \"casa\" (homograph 2): other\n", ""},
+        {"note delete casa", 1, "", "nvlook: no note on \"casa\" to delete\n"},
+        // The only note on a headword, whatever its number.
+        {"note delete cane", 0, "Deleted the note on \"cane\" (homograph 3): dog\n", ""},
+        // Several with none numbered 1: the user says which.
+        {"note delete gatto", 1, "",
+         "nvlook: \"gatto\" has notes on homographs 2, 3: say which to delete "
+         "(note delete gatto NUMBER)\n"},
+        {"note delete gatto 3", 0, "Deleted the note on \"gatto\" (homograph 3): cat 3\n", ""},
+        {"note delete gatto 5", 1, "", "nvlook: no note on \"gatto\" (homograph 5) to delete\n"},
+    };
+    for (const TCase& c : cases) {
+        TRun run = NVLook("--pair it-en " + std::string(c.Command), Home);
+        EXPECT_EQ(run.Status, c.Status) << c.Command << "\n" << run.Err;
+        EXPECT_EQ(run.Out, c.Out) << c.Command;
+        EXPECT_EQ(run.Err, c.Err) << c.Command;
+    }
+    std::string left = ReadBytes(Notes());
+    EXPECT_NE(left.find("cat 2"), std::string::npos) << left;
+    EXPECT_EQ(left.find("casa"), std::string::npos) << left;
+}
+
+// Notes nvlook may not write or cannot read are refused with a message and status 2, and
+// an empty note is refused rather than stored.
+TEST_F(THostileNVLookNotes, RefusedEditsSayWhyAndChangeNothing) {
+    const std::string original =
+        Head + "<dicEntries>\n<dicEntry lemma=\"casa\" lemmaOrd=\"1\">house</dicEntry>\n"
+               "</dicEntries>\n";
+    WriteBytes(Notes(), original);
+    for (const char* empty : {"''", "' \n '"}) {
+        TRun run = NVLook("--pair it-en note add casa " + std::string(empty), Home);
+        EXPECT_EQ(run.Status, 2) << empty;
+        EXPECT_EQ(run.Err, "nvlook: A note needs text; to remove the note on \"casa\", use "
+                           "note delete (see nvlook --help)\n");
+    }
+    chmod(Notes().c_str(), 0444);
+    for (const char* edit : {"note add casa home", "note add gatto cat", "note delete casa"}) {
+        TRun run = NVLook("--pair it-en " + std::string(edit), Home);
+        EXPECT_EQ(run.Status, 2) << edit;
+        EXPECT_EQ(run.Err, "nvlook: The notes file " + Notes() +
+                               " is read-only: make it writable before changing notes\n")
+            << edit;
+    }
+    EXPECT_EQ(NVLook("--pair it-en note show casa", Home).Out, "house\n");
+    chmod(Notes().c_str(), 0644);
+    WriteBytes(Notes(), Head + "<html><p>not notes</p></html>\n");
+    TRun run = NVLook("--pair it-en note add gatto cat", Home);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find("mend it or move it away"), std::string::npos) << run.Err;
+    EXPECT_EQ(ReadBytes(Notes()), Head + "<html><p>not notes</p></html>\n");
 }
