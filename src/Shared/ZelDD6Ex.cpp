@@ -552,10 +552,10 @@ ZelRef<IZelArrayCursor> TZelDD6Ex::FindOrAddLu(const std::u16string& text, int32
         return nullptr;
     CheckHeadword(text);
     ZelRef<IZelArrayCursor> found = LookupLu(text, text, ordinal, catCode);
-    if (found) {
-        ZEL_ASSERT(found->GetCount() == 1);
+    // A hand-edited file may hold the headword and number more than once: the first is
+    // the one changed.
+    if (found)
         return found;
-    }
     if (GetLuStyle() != ZelLuStyleOrdinal)
         return nullptr;
     TZelDD6ExDicEntries& cursor = Cursor();

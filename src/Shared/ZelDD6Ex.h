@@ -152,7 +152,9 @@ public:
     // Raises an error for a headword the system code page cannot hold.
     void DeleteLu(const std::u16string& text, int32_t ordinal, uint8_t catCode) override;
     void SaveChanges() override;
-    // Raises an error for a headword the system code page cannot hold.
+    // Raises an error for a headword the system code page cannot hold. The cursor holds
+    // every note on the headword and number, in file order, when a hand-edited file repeats
+    // one.
     ZelRef<IZelArrayCursor> FindOrAddLu(const std::u16string& text, int32_t ordinal,
                                         uint8_t catCode) override;
     // Nothing for a headword the system code page cannot hold.

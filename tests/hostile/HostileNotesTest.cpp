@@ -172,6 +172,23 @@ TEST_F(THostileNotes, WhatTheProgramDoesNotUnderstandIsKept) {
                                    "cane/1=a <dog>", "casa/1=a big house & more", "gatto/1=cat"}));
 }
 
+// A hand-edited file may hold one headword and number twice: a change goes to the first,
+// a deletion takes the first, and the other stays.
+TEST_F(THostileNotes, ANoteRepeatedByHandIsChangedOnce) {
+    WriteBytes(NotesFile(), Head + "<dicEntries>\n"
+                                   "<dicEntry lemma=\"casa\" lemmaOrd=\"1\">first</dicEntry>\n"
+                                   "<dicEntry lemma=\"casa\" lemmaOrd=\"1\">copy</dicEntry>\n"
+                                   "</dicEntries>\n");
+    {
+        ZelRef<TZelDD6Ex> ann = Open();
+        SetNote(*ann, u"casa", 1, u"changed");
+        ann->SaveChanges();
+        EXPECT_EQ(Lemmas(*ann), (std::vector<std::string>{"casa/1=changed", "casa/1=copy"}));
+        ann->DeleteLu(u"casa", 1, 0);
+    }
+    EXPECT_EQ(Lemmas(*Open()), (std::vector<std::string>{"casa/1=copy"}));
+}
+
 // A notes file the user made read-only is not written: every edit is refused with a
 // message naming the file, also when the file became read-only after the edit was made.
 TEST_F(THostileNotes, AReadOnlyNotesFileIsNotWritten) {
