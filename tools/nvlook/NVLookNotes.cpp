@@ -31,7 +31,7 @@ std::u16string Headword(const std::string& text) {
 
 int NoteAdd(const TOptions& options, const std::string& text, const std::string& note) {
     std::u16string headword = Headword(text);
-    // An empty note is kept as no note at all: the user means to delete, or made a mistake.
+    // A note with nothing to show is refused: the user means to delete, or made a mistake.
     if (note.find_first_not_of(" \t\r\n") == std::string::npos)
         throw TUsageError("A note needs text; to remove the note on \"" + Printable(headword) +
                           "\", use note delete");
@@ -87,12 +87,10 @@ int NoteDelete(const TOptions& options, const std::string& text, int32_t homogra
             notes.push_back({lu->GetWideText(), lu->GetOrdinal(), entry->GetEntryText()});
         }
     }
-    auto numbered = [&](int32_t ordinal) {
-        return std::find_if(notes.begin(), notes.end(),
-                            [&](const TFound& n) { return n.Ordinal == ordinal; });
-    };
     // The note asked for: of several stored with one number, the first.
-    auto chosen = numbered(homograph >= 0 ? homograph : 1);
+    int32_t wanted = homograph >= 0 ? homograph : 1;
+    auto chosen = std::find_if(notes.begin(), notes.end(),
+                               [&](const TFound& n) { return n.Ordinal == wanted; });
     if (chosen == notes.end() && homograph < 0 && !notes.empty()) {
         std::vector<int32_t> numbers;
         for (const TFound& n : notes)
