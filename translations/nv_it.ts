@@ -188,6 +188,14 @@
         <translation>Non si può tenere una nota su &quot;%s&quot;: il lemma contiene caratteri che il dizionario non sa distinguere</translation>
     </message>
     <message>
+        <source>The notes file %s is read-only: make it writable before changing notes</source>
+        <translation>Il file delle note %s è di sola lettura: renderlo scrivibile prima di modificare le note</translation>
+    </message>
+    <message>
+        <source>not a notes file: its root element is &lt;%s&gt;, not &lt;dicEntries&gt;</source>
+        <translation>non è un file di note: il suo elemento radice è &lt;%s&gt;, non &lt;dicEntries&gt;</translation>
+    </message>
+    <message>
         <source>%s:%d: %s</source>
         <translation>%s:%d: %s</translation>
     </message>
@@ -258,6 +266,10 @@
     <message>
         <source>The external entity &quot;%s&quot; is not read (line %d)</source>
         <translation>L&apos;entità esterna &quot;%s&quot; non viene letta (riga %d)</translation>
+    </message>
+    <message>
+        <source>The document&apos;s entities expand to too much text (line %d)</source>
+        <translation>Le entità del documento si espandono in troppo testo (riga %d)</translation>
     </message>
     <message>
         <source>The stylesheet may not write or reach &quot;%s&quot;</source>

@@ -194,6 +194,13 @@ TZelFileStamp ZelFileStamp(const std::string& path) {
     return stamp;
 }
 
+bool ZelIsReadOnlyFile(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
 namespace {
 
 // The file a write should replace: the target of a symbolic link (followed to its end),

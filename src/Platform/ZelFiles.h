@@ -62,6 +62,11 @@ struct TZelFileStamp {
 };
 TZelFileStamp ZelFileStamp(const std::string& path);
 
+// Whether a file is there that is not to be written: its permissions give nobody write
+// access (a file made read-only, which even the superuser's programs leave alone), or none
+// to this user, or it lies on a read-only file system. A link counts as its target.
+bool ZelIsReadOnlyFile(const std::string& path);
+
 // Replaces a file without ever leaving it half written: the bytes go to a temporary file in
 // the same folder, which is flushed to disk and renamed over the old one. With keepBackup,
 // the old file is kept as path + "~" first. Raises EZelOSError on failure, leaving the old

@@ -90,6 +90,14 @@ void CheckHeadword(const std::u16string& text) {
             ZelFormat(ZelLoadStr(TZelResId::NoteHeadwordNotHeld), {ZelWideToUtf8(text)}));
 }
 
+bool IsBlank(const std::u16string& text) {
+    return text.find_first_not_of(u" \t\r\n") == std::u16string::npos;
+}
+
+std::string Attribute(const std::u16string& name, const std::u16string& value) {
+    return " " + ZelWideToUtf8(name) + "=\"" + Escaped(value, true) + "\"";
+}
+
 bool IsHeld(const std::u16string& text) {
     std::string bytes;
     return ZelTryWideToCodePage(text, ZelGetSystemCodePage(), bytes);
@@ -125,6 +133,7 @@ void* TZelDD6ExDicEntries::QueryInterface(const ZelGuid& iid) {
 
 void TZelDD6ExDicEntries::Reload() {
     Notes.clear();
+    Kept = {};
     LoadError.clear();
     NeedsRewrite = false;
     Index = -1;
@@ -132,9 +141,10 @@ void TZelDD6ExDicEntries::Reload() {
     if (!LoadedStamp.Exists)
         return;
     try {
-        NeedsRewrite = ReadFile(Notes);
+        NeedsRewrite = ReadFile(Notes, Kept);
     } catch (const EZelError& e) {
         Notes.clear();
+        Kept = {};
         LoadError = e.what();
         ZelDialogs().ShowException(e);
     }
@@ -147,7 +157,7 @@ void TZelDD6ExDicEntries::RefreshIfChanged() {
     ++ChangeCount;
 }
 
-bool TZelDD6ExDicEntries::ReadFile(std::vector<TNote>& notes) {
+bool TZelDD6ExDicEntries::ReadFile(std::vector<TNote>& notes, TKept& kept) {
     std::string bytes = ZelReadWholeFile(FileName);
     bool repaired = RepairSurrogateReferences(bytes);
     {
@@ -161,38 +171,89 @@ bool TZelDD6ExDicEntries::ReadFile(std::vector<TNote>& notes) {
         }
     }
     notes.clear();
+    kept = {};
     std::vector<std::u16string> stack;
     std::vector<std::pair<std::u16string, std::u16string>> attributes;
+    bool rootSeen = false, inNote = false;
+    // Where the XML of something the program does not use goes, at the current depth.
+    auto keep = [&]() -> std::string& {
+        if (stack.empty())
+            return (rootSeen ? kept.After : kept.Before).emplace_back();
+        if (inNote) {
+            TNote& note = notes.back();
+            if (!note.Content)
+                note.Content = Escaped(note.Text, false);
+            return *note.Content;
+        }
+        return stack.size() > 1 ? kept.Others.back() : kept.Others.emplace_back();
+    };
     ZelRef<IZelXmlParser> parser = CoXml().CreateParser();
     parser->SetOnAttribute(
         [&](const std::u16string& n, const std::u16string& v) { attributes.emplace_back(n, v); });
     parser->SetOnStartElement([&](const std::u16string& name) {
-        stack.push_back(name);
-        if (stack.size() == 2 && stack[0] == u"dicEntries" && name == u"dicEntry") {
+        if (stack.empty()) {
+            if (name != u"dicEntries")
+                throw EZelXmlError(
+                    FileName + ": " +
+                    ZelFormat(ZelLoadStr(TZelResId::NotesWrongRoot), {ZelWideToUtf8(name)}));
+            rootSeen = true;
+            for (const auto& [n, v] : attributes)
+                kept.RootAttributes += Attribute(n, v);
+        } else if (stack.size() == 1 && name == u"dicEntry") {
             TNote note;
             for (const auto& [n, v] : attributes) {
                 if (n == u"lemma")
                     note.Lemma = v;
                 else if (n == u"lemmaOrd")
                     note.LemmaOrd = v;
+                else
+                    note.OtherAttributes += Attribute(n, v);
             }
             notes.push_back(note);
+            inNote = true;
+        } else {
+            std::string& out = keep();
+            out += "<" + ZelWideToUtf8(name);
+            for (const auto& [n, v] : attributes)
+                out += Attribute(n, v);
+            out += ">";
         }
+        stack.push_back(name);
         attributes.clear();
     });
-    parser->SetOnCharData([&](const std::u16string& text) {
-        // Only text inside a note counts; anything else under the root (comments, white
-        // space, stray text) is skipped.
-        if (stack.size() >= 2 && stack[1] == u"dicEntry" && !notes.empty())
-            notes.back().Text += text;
+    parser->SetOnEndElement([&](const std::u16string& name) {
+        stack.pop_back();
+        if (stack.empty())
+            return;
+        if (stack.size() == 1 && inNote)
+            inNote = false;
+        else
+            (stack.size() == 1 ? kept.Others.back() : keep()) += "</" + ZelWideToUtf8(name) + ">";
     });
-    parser->SetOnEndElement([&](const std::u16string&) { stack.pop_back(); });
+    parser->SetOnCharData([&](const std::u16string& text) {
+        if (inNote) {
+            TNote& note = notes.back();
+            note.Text += text;
+            if (note.Content)
+                *note.Content += Escaped(text, false);
+        } else if (stack.size() > 1 || !IsBlank(text)) {
+            // White space between the notes is the writer's; stray text is kept.
+            keep() += Escaped(text, false);
+        }
+    });
+    parser->SetOnComment(
+        [&](const std::u16string& text) { keep() += "<!--" + ZelWideToUtf8(text) + "-->"; });
+    parser->SetOnProcessingInstruction([&](const std::u16string& target,
+                                           const std::u16string& data) {
+        keep() +=
+            "<?" + ZelWideToUtf8(target) + (data.empty() ? "" : " ") + ZelWideToUtf8(data) + "?>";
+    });
     parser->Parse(bytes);
     // Read whole or not at all: a file read in part must never be written back.
     if (std::string error = parser->GetError(); !error.empty())
         throw EZelXmlError(FileName + ": " + error);
     for (TNote& note : notes)
-        if (note.Text.find_first_not_of(u" \t\r\n") == std::u16string::npos)
+        if (IsBlank(note.Text))
             note.Text.clear();
     bool unsorted = false;
     SortNotes(notes, unsorted);
@@ -234,7 +295,14 @@ void TZelDD6ExDicEntries::Apply(std::vector<TNote>& notes, const TEdit& edit) co
         return SameKey(n.Lemma, n.LemmaOrd, key.Lemma, key.LemmaOrd);
     });
     if (edit.Kind == TEditKind::Delete) {
-        if (found != notes.end())
+        // Of notes on one headword and number (a hand-edited file may repeat one), the one
+        // with the deleted text.
+        auto same = std::find_if(found, notes.end(), [&](const TNote& n) {
+            return SameKey(n.Lemma, n.LemmaOrd, key.Lemma, key.LemmaOrd) && n.Text == key.Text;
+        });
+        if (same != notes.end())
+            notes.erase(same);
+        else if (found != notes.end())
             notes.erase(found);
         return;
     }
@@ -243,21 +311,32 @@ void TZelDD6ExDicEntries::Apply(std::vector<TNote>& notes, const TEdit& edit) co
         auto at = std::upper_bound(
             notes.begin(), notes.end(), key,
             [this](const TNote& a, const TNote& b) { return CompareNotes(a, b) < 0; });
-        found = notes.insert(at, TNote{key.Lemma, key.LemmaOrd, u""});
+        found = notes.insert(at, TNote{key.Lemma, key.LemmaOrd, u"", "", std::nullopt});
     }
-    if (edit.Kind == TEditKind::SetText)
+    if (edit.Kind == TEditKind::SetText) {
         found->Text = key.Text;
+        found->Content.reset();
+    }
 }
 
 std::string TZelDD6ExDicEntries::Serialize() const {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dicEntries>\n";
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    for (const std::string& node : Kept.Before)
+        out += node + "\n";
+    out += "<dicEntries" + Kept.RootAttributes + ">\n";
+    for (const std::string& node : Kept.Others)
+        out += "  " + node + "\n";
     for (const TNote& note : Notes) {
         out += "  <dicEntry lemma=\"" + Escaped(note.Lemma, true) + "\"";
         if (note.LemmaOrd)
             out += " lemmaOrd=\"" + Escaped(*note.LemmaOrd, true) + "\"";
-        out += ">" + Escaped(note.Text, false) + "</dicEntry>\n";
+        out += note.OtherAttributes + ">" +
+               (note.Content ? *note.Content : Escaped(note.Text, false)) + "</dicEntry>\n";
     }
-    return out + "</dicEntries>\n";
+    out += "</dicEntries>\n";
+    for (const std::string& node : Kept.After)
+        out += node + "\n";
+    return out;
 }
 
 const TZelDD6ExDicEntries::TNote& TZelDD6ExDicEntries::Current() const {
@@ -269,6 +348,8 @@ const TZelDD6ExDicEntries::TNote& TZelDD6ExDicEntries::Current() const {
 void TZelDD6ExDicEntries::CheckWritable() const {
     if (!LoadError.empty())
         throw EZelError(ZelFormat(ZelLoadStr(TZelResId::NotesUnreadable), {FileName}));
+    if (ZelIsReadOnlyFile(FileName))
+        throw EZelError(ZelFormat(ZelLoadStr(TZelResId::NotesReadOnly), {FileName}));
 }
 
 ZelRef<IZelDic> TZelDD6ExDicEntries::GetDic() {
@@ -315,22 +396,26 @@ void TZelDD6ExDicEntries::SetEntryText(const std::u16string& text) {
     Current();
     TNote& note = Notes[size_t(Index)];
     note.Text = text;
+    note.Content.reset();
     Pending.push_back({TEditKind::SetText, note});
 }
 
 void TZelDD6ExDicEntries::Save() {
-    if (Pending.empty() && !NeedsRewrite)
+    // Mending the order of a file nobody changed is left for a file that may be written.
+    if (Pending.empty() && (!NeedsRewrite || !LoadError.empty() || ZelIsReadOnlyFile(FileName)))
         return;
     CheckWritable();
     // Under the lock, the edits go onto the file as it is now: whatever another program
     // saved in between stays.
     TZelFileLock lock(FileName);
     std::vector<TNote> current;
+    TKept kept;
     if (ZelFileStamp(FileName).Exists)
-        ReadFile(current);
+        ReadFile(current, kept);
     for (const TEdit& edit : Pending)
         Apply(current, edit);
     Notes = std::move(current);
+    Kept = std::move(kept);
     ZelWriteFileAtomic(FileName, Serialize(), true);
     Pending.clear();
     NeedsRewrite = false;
@@ -467,10 +552,10 @@ ZelRef<IZelArrayCursor> TZelDD6Ex::FindOrAddLu(const std::u16string& text, int32
         return nullptr;
     CheckHeadword(text);
     ZelRef<IZelArrayCursor> found = LookupLu(text, text, ordinal, catCode);
-    if (found) {
-        ZEL_ASSERT(found->GetCount() == 1);
+    // A hand-edited file may hold the headword and number more than once: the first is
+    // the one changed.
+    if (found)
         return found;
-    }
     if (GetLuStyle() != ZelLuStyleOrdinal)
         return nullptr;
     TZelDD6ExDicEntries& cursor = Cursor();

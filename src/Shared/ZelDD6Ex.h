@@ -4,8 +4,13 @@
 //
 // The notes file is never lost: every save writes a temporary file, flushes it to disk and
 // renames it over the old one, keeping the previous version beside it with a "~". A notes
-// file that cannot be read is reported and left alone: the dictionary then shows no notes
-// and refuses changes rather than overwrite it.
+// file that cannot be read whole (not well-formed, not a notes file, entities expanding
+// beyond the parser's bound) is reported and left alone: the dictionary then shows no
+// notes and refuses changes rather than overwrite it. A notes file made read-only is read
+// but never written: changes are refused with a message naming it. What a hand-edited file
+// holds that the program does not use (comments, instructions, other elements and
+// attributes, markup inside a note) is written back as equivalent XML; markup inside a
+// note goes only when the note's text is changed.
 //
 // Several programs may change one notes file at once (two windows, a window and nvlook):
 // changes are kept as a list of edits by headword, and a save takes the file's lock,
@@ -89,6 +94,16 @@ private:
         std::u16string Lemma;
         std::optional<std::u16string> LemmaOrd;
         std::u16string Text;
+        // From the file, as XML: the note's other attributes (each after a space), and its
+        // content when it held markup or comments (kept until the text is changed).
+        std::string OtherAttributes;
+        std::optional<std::string> Content;
+    };
+    // From the file, as XML: what comes before and after the root element, the root's
+    // attributes, and its children that are not notes.
+    struct TKept {
+        std::vector<std::string> Before, After, Others;
+        std::string RootAttributes;
     };
     enum class TEditKind { Add, SetText, Delete };
     // One change, by headword, to be applied again to the file as it is when saving.
@@ -98,8 +113,9 @@ private:
     };
     const TNote& Current() const;
     void CheckWritable() const;
-    // Reads the notes file into notes, sorted; true when the file was not in order.
-    bool ReadFile(std::vector<TNote>& notes);
+    // Reads the notes file into notes, sorted, and what else it holds into kept; true when
+    // the file was not in order.
+    bool ReadFile(std::vector<TNote>& notes, TKept& kept);
     void Reload();
     void SortNotes(std::vector<TNote>& notes, bool& wasUnsorted) const;
     int CompareNotes(const TNote& a, const TNote& b) const;
@@ -112,6 +128,7 @@ private:
     uint16_t Language;
     std::string FileName;
     std::vector<TNote> Notes;
+    TKept Kept;
     std::vector<TEdit> Pending;
     // The file was out of order or held broken references: write it back at the next save.
     bool NeedsRewrite = false;
@@ -135,7 +152,9 @@ public:
     // Raises an error for a headword the system code page cannot hold.
     void DeleteLu(const std::u16string& text, int32_t ordinal, uint8_t catCode) override;
     void SaveChanges() override;
-    // Raises an error for a headword the system code page cannot hold.
+    // Raises an error for a headword the system code page cannot hold. The cursor holds
+    // every note on the headword and number, in file order, when a hand-edited file repeats
+    // one.
     ZelRef<IZelArrayCursor> FindOrAddLu(const std::u16string& text, int32_t ordinal,
                                         uint8_t catCode) override;
     // Nothing for a headword the system code page cannot hold.

@@ -59,6 +59,8 @@
       "Query contains contradictory conditions, so there will be no answer.")                      \
     X(NoteHeadwordNotHeld, "A note cannot be kept on \"%s\": the headword holds characters "       \
                            "the dictionary cannot tell apart")                                     \
+    X(NotesReadOnly, "The notes file %s is read-only: make it writable before changing notes")     \
+    X(NotesWrongRoot, "not a notes file: its root element is <%s>, not <dicEntries>")              \
     X(HiveBadLine, "%s:%d: %s")                                                                    \
     X(HiveKeyLineEnd, "a key line must end with \"]\"")                                            \
     X(HiveEmptyKeyName, "empty key name")                                                          \
@@ -77,6 +79,7 @@
     X(KeyNameControlCharacters, "A key name cannot hold control characters")                       \
     X(XmlExternalResource, "Access to the external resource \"%s\" is not allowed")                \
     X(XmlExternalEntityRefused, "The external entity \"%s\" is not read (line %d)")                \
+    X(XmlEntitiesTooLong, "The document's entities expand to too much text (line %d)")             \
     X(XslMayNotWrite, "The stylesheet may not write or reach \"%s\"")                              \
     X(XslMayNotRead, "The stylesheet may not read \"%s\"")                                         \
     X(XmlDocumentEmpty, "Document is empty")                                                       \

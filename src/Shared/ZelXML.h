@@ -50,12 +50,18 @@ public:
 
     // Fires the callbacks for the document: for each element its attributes (in source
     // order), then its start, its content, its end. Stops quietly at the first error of the
-    // input; an exception raised by a callback passes out unchanged.
+    // input; an exception raised by a callback passes out unchanged. The document's own
+    // entities are expanded; all their references together may add at most ten times the
+    // document's size and a megabyte, beyond which the events stop with an error.
     virtual void Parse(std::string_view document) = 0;
     virtual void SetOnAttribute(TZelXmlAttributeEvent event) = 0;
     virtual void SetOnCharData(TZelXmlTextEvent event) = 0;
     virtual void SetOnEndElement(TZelXmlTextEvent event) = 0;
     virtual void SetOnStartElement(TZelXmlTextEvent event) = 0;
+    // The document's comments and processing instructions (target and data), in place;
+    // those of its internal subset are not reported.
+    virtual void SetOnComment(TZelXmlTextEvent event) = 0;
+    virtual void SetOnProcessingInstruction(TZelXmlAttributeEvent event) = 0;
     // While a callback runs: the line of the document it is about (1 for the first).
     virtual int32_t GetLineNumber() = 0;
     // Why the last Parse stopped before the end of the document (the library's message with

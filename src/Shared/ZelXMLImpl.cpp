@@ -465,7 +465,8 @@ public:
         // Only the events we report: no tree is built. Entities declared in the document's
         // own internal subset are kept (in a document shell that holds nothing else) and
         // their text is delivered in place of each reference, within the library's limits on
-        // expansion; an external entity is refused by the loader and ends the events.
+        // nesting and ours on the total; an external entity is refused by the loader and
+        // ends the events.
         xmlSAXHandler handler{};
         handler.initialized = 1; // the first version of the interface: plain qualified names
         handler.startDocument = StartDocument;
@@ -477,6 +478,8 @@ public:
         handler.characters = Characters;
         handler.cdataBlock = Characters;
         handler.ignorableWhitespace = Characters;
+        handler.comment = Comment;
+        handler.processingInstruction = ProcessingInstruction;
 
         LastError.clear();
         // Refused before the library spends seconds checking the names of each one.
@@ -495,6 +498,8 @@ public:
         xmlCtxtUseOptions(ctxt, BaseOptions | XML_PARSE_NOENT);
         Failure = nullptr;
         Context = ctxt;
+        Expanded = 0;
+        MaxExpansion = ExpansionAllowance + ExpansionFactor * uint64_t(document.size());
         size_t offset = 0;
         constexpr size_t Chunk = 1 << 20;
         do {
@@ -520,6 +525,10 @@ public:
     void SetOnCharData(TZelXmlTextEvent event) override { OnCharData = std::move(event); }
     void SetOnEndElement(TZelXmlTextEvent event) override { OnEndElement = std::move(event); }
     void SetOnStartElement(TZelXmlTextEvent event) override { OnStartElement = std::move(event); }
+    void SetOnComment(TZelXmlTextEvent event) override { OnComment = std::move(event); }
+    void SetOnProcessingInstruction(TZelXmlAttributeEvent event) override {
+        OnProcessingInstruction = std::move(event);
+    }
     std::string GetError() override { return LastError; }
     int32_t GetLineNumber() override {
         return Context ? int32_t(xmlSAX2GetLineNumber(Context)) : 0;
@@ -584,6 +593,18 @@ private:
             xmlStopParser(self.Context);
             return nullptr;
         }
+        // Every reference is read again from the entity's text, so a large entity used many
+        // times would cost time and memory without end: the total is bounded.
+        if (entity && entity->etype == XML_INTERNAL_GENERAL_ENTITY) {
+            self.Expanded += uint64_t(std::max(entity->length, 0));
+            if (self.Expanded > self.MaxExpansion) {
+                if (self.LastError.empty())
+                    self.LastError = ZelFormat(ZelLoadStr(TZelResId::XmlEntitiesTooLong),
+                                               {int(xmlSAX2GetLineNumber(self.Context))});
+                xmlStopParser(self.Context);
+                return nullptr;
+            }
+        }
         return entity;
     }
 
@@ -614,13 +635,41 @@ private:
         });
     }
 
+    static void Comment(void* ctx, const xmlChar* text) {
+        TZelXmlParserImpl& self = Self(ctx);
+        if (self.Context->inSubset)
+            return;
+        self.Guard([&] {
+            if (self.OnComment)
+                self.OnComment(Utf16(text));
+        });
+    }
+
+    static void ProcessingInstruction(void* ctx, const xmlChar* target, const xmlChar* data) {
+        TZelXmlParserImpl& self = Self(ctx);
+        if (self.Context->inSubset)
+            return;
+        self.Guard([&] {
+            if (self.OnProcessingInstruction)
+                self.OnProcessingInstruction(Utf16(target), Utf16(data));
+        });
+    }
+
+    static constexpr uint64_t ExpansionFactor = 10;
+    static constexpr uint64_t ExpansionAllowance = 1 << 20;
+
     TZelXmlAttributeEvent OnAttribute;
     TZelXmlTextEvent OnCharData;
     TZelXmlTextEvent OnEndElement;
     TZelXmlTextEvent OnStartElement;
+    TZelXmlTextEvent OnComment;
+    TZelXmlAttributeEvent OnProcessingInstruction;
     xmlParserCtxtPtr Context = nullptr;
     std::exception_ptr Failure;
     std::string LastError;
+    // The text of entities read in place of references so far, and the most allowed.
+    uint64_t Expanded = 0;
+    uint64_t MaxExpansion = 0;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -152,6 +152,49 @@ TEST(Xml, EntityExpansionBombsAreRefused) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
+// One large entity used many times: the events stop with an error once the references
+// have added ten times the document's size and a megabyte, instead of reading gigabytes.
+TEST(Xml, ParserBoundsTheTextEntitiesAddInAll) {
+    auto document = [](size_t entitySize, int references) {
+        std::string text = "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY e \"" +
+                           std::string(entitySize, 'x') + "\">]><d a=\"&e;\">";
+        for (int i = 0; i < references; ++i)
+            text += "&e;";
+        return text + "</d>";
+    };
+    ZelRef<IZelXmlParser> parser = CoXml().CreateParser();
+    size_t total = 0;
+    int ends = 0;
+    parser->SetOnCharData([&](const std::u16string& t) { total += t.size(); });
+    parser->SetOnEndElement([&](const std::u16string&) { ++ends; });
+    parser->Parse(document(10000, 3000)); // 30 MB from 40 KB
+    EXPECT_EQ(parser->GetError(), "The document's entities expand to too much text (line 1)");
+    EXPECT_LT(total, size_t(2) << 20);
+    EXPECT_EQ(ends, 0);
+    total = 0;
+    parser->Parse(document(10000, 100)); // 1 MB from 11 KB: within the allowance
+    EXPECT_EQ(parser->GetError(), "");
+    EXPECT_EQ(total, 1000000u);
+    EXPECT_EQ(ends, 1);
+}
+
+// Comments and processing instructions come in place, those of the internal subset not.
+TEST(Xml, ParserReportsCommentsAndInstructions) {
+    std::u16string events;
+    ZelRef<IZelXmlParser> parser = CoXml().CreateParser();
+    parser->SetOnComment([&](const std::u16string& t) { events += u"comment" + t + u"|"; });
+    parser->SetOnProcessingInstruction(
+        [&](const std::u16string& target, const std::u16string& data) {
+            events += u"pi " + target + u":" + data + u"|";
+        });
+    parser->SetOnStartElement([&](const std::u16string& n) { events += u"start " + n + u"|"; });
+    parser->Parse("<?xml version=\"1.0\"?><!-- a --><?go now?>"
+                  "<!DOCTYPE d [<!-- in the subset --><?dtd x?><!ENTITY e \"<!--from e-->\">]>"
+                  "<d><!--b-->&e;<?stop?></d><!-- c -->");
+    EXPECT_EQ(parser->GetError(), "");
+    EXPECT_EQ(events, u"comment a |pi go:now|start d|commentb|commentfrom e|pi stop:|comment c |");
+}
+
 // Entities declared in the document itself are delivered expanded, in text and in
 // attribute values; the events go on past them to the end of the document.
 TEST(Xml, ParserExpandsTheDocumentsOwnEntities) {

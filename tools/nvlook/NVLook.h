@@ -118,6 +118,8 @@ int Search(const TOptions& options, const std::string& dic, const std::string& f
            const std::string& op, const std::vector<std::string>& values);
 int NoteAdd(const TOptions& options, const std::string& headword, const std::string& text);
 int NoteShow(const TOptions& options, const std::string& headword);
-int NoteDelete(const TOptions& options, const std::string& headword);
+// Deletes one note: the homograph's given (homograph >= 0), else the one numbered 1, else
+// the only one there is.
+int NoteDelete(const TOptions& options, const std::string& headword, int32_t homograph);
 
 } // namespace nvlook

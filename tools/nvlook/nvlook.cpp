@@ -42,6 +42,7 @@ struct TCommandLine {
     bool AllLemmas = false;
     std::string AnalyzeText;
     std::string Dic, Prefix, Field, Operator, Language, Headword, NoteText;
+    int32_t Homograph = -1;
     std::vector<std::string> Values;
     std::function<int(const TOptions&)> Command;
 
@@ -122,8 +123,11 @@ struct TCommandLine {
             [this] { Command = [this](const TOptions& o) { return NoteShow(o, Headword); }; });
         CLI::App* remove = note->add_subcommand("delete", "delete the note on a headword");
         remove->add_option("HEADWORD", Headword)->required();
-        remove->callback(
-            [this] { Command = [this](const TOptions& o) { return NoteDelete(o, Headword); }; });
+        remove->add_option("NUMBER", Homograph, "the homograph number of the note, when not 1")
+            ->check(CLI::Range(0, 255));
+        remove->callback([this] {
+            Command = [this](const TOptions& o) { return NoteDelete(o, Headword, Homograph); };
+        });
 
         CLI::App* dicts = App.add_subcommand("dicts", "the installed dictionaries");
         dicts->callback([this] { Command = [](const TOptions& o) { return Dicts(o); }; });
