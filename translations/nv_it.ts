@@ -188,6 +188,10 @@
         <translation>Non si può tenere una nota su &quot;%s&quot;: il lemma contiene caratteri che il dizionario non sa distinguere</translation>
     </message>
     <message>
+        <source>A note cannot be kept on &quot;%s&quot;: a headword holds no line break or other control character</source>
+        <translation>Non si può tenere una nota su &quot;%s&quot;: un lemma non contiene a capo né altri caratteri di controllo</translation>
+    </message>
+    <message>
         <source>The notes file %s is read-only: make it writable before changing notes</source>
         <translation>Il file delle note %s è di sola lettura: renderlo scrivibile prima di modificare le note</translation>
     </message>

@@ -84,6 +84,9 @@ bool SameKey(const std::u16string& lemma, const std::optional<std::u16string>& o
 }
 
 void CheckHeadword(const std::u16string& text) {
+    if (std::any_of(text.begin(), text.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; }))
+        throw EZelError(
+            ZelFormat(ZelLoadStr(TZelResId::NoteHeadwordControl), {ZelWideToUtf8(text)}));
     std::string bytes;
     if (!ZelTryWideToCodePage(text, ZelGetSystemCodePage(), bytes))
         throw EZelError(

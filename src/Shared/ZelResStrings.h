@@ -59,6 +59,8 @@
       "Query contains contradictory conditions, so there will be no answer.")                      \
     X(NoteHeadwordNotHeld, "A note cannot be kept on \"%s\": the headword holds characters "       \
                            "the dictionary cannot tell apart")                                     \
+    X(NoteHeadwordControl, "A note cannot be kept on \"%s\": a headword holds no line break or "   \
+                           "other control character")                                              \
     X(NotesReadOnly, "The notes file %s is read-only: make it writable before changing notes")     \
     X(NotesWrongRoot, "not a notes file: its root element is <%s>, not <dicEntries>")              \
     X(HiveBadLine, "%s:%d: %s")                                                                    \

@@ -302,6 +302,7 @@ TEST_F(TNotes, TwoHoldersOfOneFileSeeAndKeepEachOthersNotes) {
 
 // Headwords the system code page cannot hold would compare equal to each other ("λόγος"
 // and "ψυχής" are both "?????"): they are refused instead of overwriting each other.
+// A headword with a line break would break every list it shows in: refused too.
 TEST_F(TNotes, HeadwordsTheCodePageCannotHoldAreRefused) {
     ZelRef<TZelDD6Ex> ann = Open();
     for (const std::u16string& word : {std::u16string(u"λόγος"), std::u16string(u"Łódź")}) {
@@ -309,6 +310,12 @@ TEST_F(TNotes, HeadwordsTheCodePageCannotHoldAreRefused) {
                          "A note cannot be kept on \"" + ZelWideToUtf8(word) +
                              "\": the headword holds characters the dictionary cannot tell apart");
         EXPECT_THROW(ann->DeleteLu(word, 1, 0), EZelError);
+    }
+    // Nor can a headword hold a line break or another control character.
+    for (const std::u16string& word : {std::u16string(u"ca\nsa"), std::u16string(u"ca\tsa")}) {
+        EXPECT_THROW_MSG(ann->FindOrAddLu(word, 1, 0), EZelError,
+                         "A note cannot be kept on \"" + ZelWideToUtf8(word) +
+                             "\": a headword holds no line break or other control character");
     }
     SetNote(*ann, u"?????", 1, u"question marks");
     EXPECT_FALSE(ann->LookupLu(u"ψυχής", u"ψυχής", -1, 0));
