@@ -129,7 +129,7 @@ TEST(DM4, InvisibleCharactersAndDecomposedLettersAreReadAsWritten) {
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(words(text), expected) << ZelWideToUtf8(text);
     // The form is written as the dictionaries write it, also for a word no reading knows.
-    for (const std::u16string& text : {u"ca\u00ADsa", u"qq\u200Dcitta\u0300"}) {
+    for (std::u16string text : {u"ca\u00ADsa", u"qq\u200Dcitta\u0300"}) {
         ZelRef<IZelSentenceItem> word = it.Dic->Analyze(text)->GetItem(0);
         ZelRef<IZelSentenceItem> first = word->GetCount() > 0 ? word->GetItem(0) : word;
         EXPECT_EQ(ZelWideToUtf8(first->GetWordForm()), text[0] == u'c' ? "casa" : "qqcittà");
