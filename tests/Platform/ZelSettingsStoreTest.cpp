@@ -1,4 +1,5 @@
 #include "ZelSettingsStore.h"
+#include "ZelFiles.h"
 #include "ZelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace {
 std::unique_ptr<TZelSettingsKey> Open(const char* path, bool create = true,
@@ -268,4 +271,15 @@ TEST(SettingsStore, ATransactionMeetsChangesAndAMalformedHive) {
     EXPECT_THROW_MSG(transaction.Commit(), EZelSettingsError,
                      hives.UserHive() + ":2: a dword value needs 1 to 8 hexadecimal digits");
     EXPECT_EQ(ReadBytes(hives.UserHive()), bad);
+}
+
+// No test touches the real user hive: each test program starts on one of its own (or on
+// the one its environment names), and a test that used another puts it back.
+TEST(SettingsStore, TestProgramsStartOnAUserHiveOfTheirOwn) {
+    std::string real = ZelUserConfigFolder() + "/Zel/user.reg";
+    const char* hive = std::getenv("ZEL_USER_HIVE");
+    ASSERT_TRUE(hive && *hive);
+    EXPECT_NE(ZelSettings().GetHivePath(TZelHive::CurrentUser), real);
+    { TTempHives hives; }
+    EXPECT_EQ(ZelSettings().GetHivePath(TZelHive::CurrentUser), hive);
 }
