@@ -677,9 +677,11 @@ private:
     }
     void Write(const std::string& name, TValue value) {
         value.Name = name;
-        Hive->Modify([parts = Parts, value = std::move(value)](TKeyNode& root) {
-            TValue& v = MakeNode(root, parts).SetValue(value.Name);
-            v = value;
+        Hive->Modify([parts = Parts, written = std::move(value)](TKeyNode& root) {
+            TValue& v = MakeNode(root, parts).SetValue(written.Name);
+            std::vector<std::string> comments = std::move(v.Comments); // the user's, kept
+            v = written;
+            v.Comments = std::move(comments);
             return true;
         });
     }
