@@ -5,6 +5,7 @@
 #include "ZelRuntimeFolder.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QtEndian>
@@ -113,8 +114,9 @@ bool TZelCompanionServer::Listen(const QString& serverName) {
         return false;
     try {
         // Two programs starting at once: the second sees the first listening, and never
-        // takes its socket for one left behind.
-        TZelFileLock lock(serverName.toStdString());
+        // takes its socket for one left behind. One lock for the folder ("listen.lock"),
+        // which is never removed while another program may wait on it.
+        TZelFileLock lock(QFileInfo(serverName).absolutePath().toStdString() + "/listen");
         if (ZelCompanionListening(serverName)) {
             qCInfo(CompanionLog) << "another process listens as" << serverName;
             return false;

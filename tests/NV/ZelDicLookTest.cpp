@@ -581,5 +581,5 @@ TEST(TCompanionFrameTest, SocketsArePrivateAndStaleOnesAreReplaced) {
         EXPECT_TRUE(ZelCompanionListening(server));
     }
     EXPECT_FALSE(QFileInfo::exists(server));
-    QFile::remove(server + ".lock");
+    EXPECT_FALSE(QFileInfo::exists(server + ".lock"));
 }
