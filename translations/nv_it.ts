@@ -260,8 +260,20 @@
         <translation>un valore esadecimale termina con una virgola</translation>
     </message>
     <message>
+        <source>the key is nested more than %d levels deep</source>
+        <translation>la chiave è annidata a più di %d livelli di profondità</translation>
+    </message>
+    <message>
+        <source>a key name is longer than %d characters</source>
+        <translation>il nome di una chiave è più lungo di %d caratteri</translation>
+    </message>
+    <message>
         <source>A key name cannot hold control characters</source>
         <translation>Il nome di una chiave non può contenere caratteri di controllo</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%s&quot; is not private to this user</source>
+        <translation>La cartella &quot;%s&quot; non è riservata a questo utente</translation>
     </message>
     <message>
         <source>Access to the external resource &quot;%s&quot; is not allowed</source>

@@ -13,6 +13,7 @@
 #include "ZelProcess.h"
 #include "ZelQtHookSystem.h"
 #include "ZelResourceModule.h"
+#include "ZelSettingsStore.h"
 #include "ZelSplash.h"
 #include "ZelUtils.h"
 
@@ -29,12 +30,16 @@ TZelNVStartup::TZelNVStartup()
           ZelMakeModuleVersion(NORVEL_VERSION_MAJOR, NORVEL_VERSION_MINOR, NORVEL_VERSION_PATCH)) {}
 
 TZelNVStartup::~TZelNVStartup() {
+    // The windows' and modules' settings, saved as they go, in one write of the hive with
+    // those saved since the program began to quit.
+    TZelSettingsTransaction exitWrites;
     FlagHintPtr.reset();
     MainFormPtr.reset();
     ASTModulePtr.reset();
     FlagModulePtr.reset();
     DataModulePtr.reset();
     SplashPtr.reset();
+    ExitWrites.reset();
 }
 
 void TZelNVStartup::Step(const char* name) {
@@ -43,6 +48,12 @@ void TZelNVStartup::Step(const char* name) {
 }
 
 bool TZelNVStartup::Start() {
+    // What the start-up writes goes to the user hive at once at its end.
+    TZelSettingsTransaction startWrites;
+    // What the windows save from the moment the program begins to end goes to the hive with
+    // what their destruction saves (~TZelNVStartup).
+    qApp->installEventFilter(this);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &TZelNVStartup::BeginExitWrites);
     Step("registries");
     ZelSetAppData(std::make_unique<TZelMainAppData>(
         ZelChangeFileExt(ZelExtractFileName(ExecutablePath), "")));
@@ -112,6 +123,27 @@ bool TZelNVStartup::Start() {
     Step("flag hint window");
     FlagHintPtr = std::make_unique<TZelFlagHintForm>();
     return true;
+}
+
+bool TZelNVStartup::eventFilter(QObject* watched, QEvent* event) {
+    // The main window closing (its Exit command, the window's close button) or the
+    // application asked to quit: the windows are about to save their settings.
+    if ((event->type() == QEvent::Close && MainFormPtr && watched == MainFormPtr.get()) ||
+        (event->type() == QEvent::Quit && watched == qApp))
+        BeginExitWrites();
+    return QObject::eventFilter(watched, event);
+}
+
+void TZelNVStartup::BeginExitWrites() {
+    if (ExitWrites)
+        return;
+    ExitWrites = std::make_unique<TZelSettingsTransaction>();
+    // A close that was refused (a document to save, Cancel) leaves the program running: what
+    // was saved goes to the hive now.
+    QTimer::singleShot(0, this, [this] {
+        if (MainFormPtr && MainFormPtr->isVisible())
+            ExitWrites.reset();
+    });
 }
 
 void TZelNVStartup::QuitWhenShown(int triesLeft) {

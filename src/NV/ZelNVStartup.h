@@ -18,6 +18,7 @@ class TZelASTDataModule;
 class TZelFlagDataModule;
 class TZelFlagHintForm;
 class TZelNVMainForm;
+class TZelSettingsTransaction;
 
 class TZelNVStartup : public QObject {
     Q_OBJECT
@@ -41,8 +42,14 @@ public:
     TZelNVMainForm* MainForm() const { return MainFormPtr.get(); }
     TSplashForm* Splash() const { return SplashPtr.get(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Step(const char* name);
+    // Keeps the settings written from now on for one write of the hive when the program
+    // ends.
+    void BeginExitWrites();
     void CloseSplash();
     // Says on the standard output that the program is up, once its window shows, and ends it.
     void QuitWhenShown(int triesLeft);
@@ -53,4 +60,5 @@ private:
     std::unique_ptr<TZelASTDataModule> ASTModulePtr;
     std::unique_ptr<TZelNVMainForm> MainFormPtr;
     std::unique_ptr<TZelFlagHintForm> FlagHintPtr;
+    std::unique_ptr<TZelSettingsTransaction> ExitWrites;
 };

@@ -173,6 +173,7 @@ void TZelQNVForm::LoadWindowSettings() {
 
 void TZelQNVForm::SaveWindowSettings() {
     try {
+        TZelSettingsTransaction transaction;
         std::unique_ptr<TZelSettingsKey> key =
             ZelSettings().OpenKey(TZelHive::CurrentUser, WindowKey(), true);
         key->WriteInteger("Source", SourceLanguage);
@@ -180,6 +181,7 @@ void TZelQNVForm::SaveWindowSettings() {
         key->WriteInteger("Top", geometry().y());
         key->WriteInteger("Width", width());
         key->WriteInteger("Height", height());
+        transaction.Commit();
     } catch (const std::exception&) {
         // the settings store reported its own failure; the window closes anyway
     }

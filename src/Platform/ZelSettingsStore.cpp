@@ -11,11 +11,13 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <list>
 #include <map>
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace {
 
@@ -42,6 +44,23 @@ std::vector<std::string> SplitKeyPath(const std::string& path) {
     return parts;
 }
 
+// Why a key path cannot be stored (too deep, a name too long); empty when it can. Each level
+// of a key is written with its whole path, so the depth bounds how much larger than the text
+// read the text written can be.
+std::string KeyPathProblem(const std::vector<std::string>& parts) {
+    if (parts.size() > size_t(ZelMaxKeyDepth))
+        return ZelFormat(ZelLoadStr(TZelResId::HiveKeyTooDeep), {ZelMaxKeyDepth});
+    for (const std::string& part : parts) {
+        size_t characters = 0;
+        for (char c : part)
+            if ((uint8_t(c) & 0xC0) != 0x80)
+                ++characters;
+        if (characters > size_t(ZelMaxKeyNameLength))
+            return ZelFormat(ZelLoadStr(TZelResId::HiveKeyNameTooLong), {ZelMaxKeyNameLength});
+    }
+    return {};
+}
+
 enum class TValueType { String, Dword, Binary };
 
 struct TValue {
@@ -55,8 +74,9 @@ struct TValue {
 
 struct TKeyNode {
     std::string Name;
-    std::map<std::string, std::unique_ptr<TKeyNode>> Children; // by lower-case name
-    std::vector<TValue> Values;                                // in the order written
+    std::map<std::string, std::unique_ptr<TKeyNode>> Children;               // by lower-case name
+    std::list<TValue> Values;                                                // in the order written
+    std::unordered_map<std::string, std::list<TValue>::iterator> ValueIndex; // by lower-case name
     // The comment lines written above the key's line; the root keeps those after the last
     // key.
     std::vector<std::string> Comments;
@@ -74,25 +94,24 @@ struct TKeyNode {
         return *slot;
     }
     const TValue* Value(const std::string& name) const {
-        for (const auto& v : Values)
-            if (ZelSameTextAscii(v.Name, name))
-                return &v;
-        return nullptr;
+        auto it = ValueIndex.find(Lower(name));
+        return it == ValueIndex.end() ? nullptr : &*it->second;
     }
     TValue& SetValue(const std::string& name) {
-        for (auto& v : Values)
-            if (ZelSameTextAscii(v.Name, name))
-                return v;
-        Values.push_back(TValue{});
-        Values.back().Name = name;
-        return Values.back();
+        auto [it, added] = ValueIndex.try_emplace(Lower(name));
+        if (added) {
+            Values.push_back(TValue{});
+            Values.back().Name = name;
+            it->second = std::prev(Values.end());
+        }
+        return *it->second;
     }
     bool RemoveValue(const std::string& name) {
-        auto it = std::find_if(Values.begin(), Values.end(),
-                               [&](const TValue& v) { return ZelSameTextAscii(v.Name, name); });
-        if (it == Values.end())
+        auto it = ValueIndex.find(Lower(name));
+        if (it == ValueIndex.end())
             return false;
-        Values.erase(it);
+        Values.erase(it->second);
+        ValueIndex.erase(it);
         return true;
     }
 };
@@ -172,6 +191,8 @@ private:
             std::vector<std::string> parts = SplitKeyPath(remove ? path.substr(1) : path);
             if (parts.empty())
                 Fail(lineNo, ZelLoadStr(TZelResId::HiveEmptyKeyName));
+            if (std::string problem = KeyPathProblem(parts); !problem.empty())
+                Fail(lineNo, problem);
             if (remove) {
                 RemoveKey(parts);
                 Current = nullptr;
@@ -415,6 +436,10 @@ std::string Serialize(const TKeyNode& root) {
 // ---------------------------------------------------------------------------------------
 // One hive file, cached and re-read when it changes on disk.
 
+// A change of the tree: true when it changed something (the answer of DeleteKey and
+// DeleteValue). It holds copies of what it writes, to be made again later.
+using THiveChange = std::function<bool(TKeyNode&)>;
+
 class TZelHiveFile {
 public:
     explicit TZelHiveFile(std::string path) : Path(std::move(path)) {}
@@ -427,35 +452,78 @@ public:
         return f(static_cast<const TKeyNode&>(Root));
     }
 
-    // Applies a change under the hive lock to the hive as it is on disk, and writes it back.
-    template <class F> auto Modify(F&& f) {
+    // Makes a change: at once, under the hive lock, on the hive as it is on disk, written
+    // back; or, in a transaction, in memory, kept to be written at its end.
+    bool Modify(THiveChange change) {
         std::lock_guard<std::mutex> guard(Mutex);
+        if (Transactions == 0)
+            return Write(&change);
+        Refresh();
+        bool result = ApplyOrForget(change);
+        Kept.push_back(std::move(change));
+        return result;
+    }
+    // Makes a change at once, with the kept ones before it.
+    bool ModifyNow(const THiveChange& change) {
+        std::lock_guard<std::mutex> guard(Mutex);
+        return Write(&change);
+    }
+
+    void BeginTransaction() {
+        std::lock_guard<std::mutex> guard(Mutex);
+        ++Transactions;
+    }
+    void EndTransaction() {
+        std::lock_guard<std::mutex> guard(Mutex);
+        if (--Transactions > 0 || Kept.empty())
+            return;
+        Write(nullptr);
+    }
+
+    uint64_t GetWriteCount() {
+        std::lock_guard<std::mutex> guard(Mutex);
+        return WriteCount;
+    }
+
+private:
+    // Applies a change to the tree in memory; one that fails half way leaves the tree half
+    // changed, so it is read from the file again.
+    bool ApplyOrForget(const THiveChange& change) {
+        try {
+            return change(Root);
+        } catch (...) {
+            Loaded = false;
+            throw;
+        }
+    }
+
+    // Writes the kept changes and then the change given (if any) to the hive as it is on
+    // disk. The kept changes are gone afterwards, written or not, unless the change given
+    // failed: nothing is written then.
+    bool Write(const THiveChange* change) {
         TZelFileLock lock(Path);
         Loaded = false;
-        Refresh();
-        // A change that fails half way leaves the tree in memory half changed: it is read
-        // from the file again.
-        struct TForgetOnFailure {
-            bool& Loaded;
-            int Exceptions = std::uncaught_exceptions();
-            ~TForgetOnFailure() {
-                if (std::uncaught_exceptions() > Exceptions)
-                    Loaded = false;
-            }
-        } forget{Loaded};
-        auto result = f(Root);
+        try {
+            Refresh();
+        } catch (...) {
+            Kept.clear();
+            throw;
+        }
+        bool result = change ? ApplyOrForget(*change) : true;
         std::string text = Serialize(Root);
+        Kept.clear();
         try {
             ZelWriteFileAtomic(Path, text);
         } catch (const EZelError& e) {
             Loaded = false;
             throw EZelSettingsError(e.what());
         }
+        ++WriteCount;
         Stamp = ZelFileStamp(Path);
         return result;
     }
 
-private:
+    // Reads the file again when it changed, and makes the kept changes on what it read.
     void Refresh() {
         TZelFileStamp now = ZelFileStamp(Path);
         if (Loaded && now == Stamp) {
@@ -467,22 +535,24 @@ private:
         Error.clear();
         Stamp = now;
         Loaded = true;
-        if (!now.Exists)
-            return;
-        std::string text;
-        try {
-            text = ZelReadWholeFile(Path);
-        } catch (const EZelError& e) {
-            Error = e.what();
-            throw EZelSettingsError(Error);
+        if (now.Exists) {
+            std::string text;
+            try {
+                text = ZelReadWholeFile(Path);
+            } catch (const EZelError& e) {
+                Error = e.what();
+                throw EZelSettingsError(Error);
+            }
+            try {
+                THiveParser(Path, text, Root).Parse();
+            } catch (const EZelSettingsError& e) {
+                Root = TKeyNode{};
+                Error = e.what();
+                throw;
+            }
         }
-        try {
-            THiveParser(Path, text, Root).Parse();
-        } catch (const EZelSettingsError& e) {
-            Root = TKeyNode{};
-            Error = e.what();
-            throw;
-        }
+        for (const THiveChange& change : Kept)
+            ApplyOrForget(change);
     }
 
     std::string Path;
@@ -491,6 +561,9 @@ private:
     TZelFileStamp Stamp;
     bool Loaded = false;
     std::string Error;
+    int Transactions = 0;
+    std::vector<THiveChange> Kept; // the changes of the open transactions, in order
+    uint64_t WriteCount = 0;
 };
 
 namespace {
@@ -508,10 +581,22 @@ TKeyNode& MakeNode(TKeyNode& root, const std::vector<std::string>& parts) {
         for (char c : p)
             if (uint8_t(c) < 0x20)
                 throw EZelSettingsError(ZelLoadStr(TZelResId::KeyNameControlCharacters));
+    if (std::string problem = KeyPathProblem(parts); !problem.empty())
+        throw EZelSettingsError(problem);
     TKeyNode* node = &root;
     for (const auto& p : parts)
         node = &node->AddChild(p);
     return *node;
+}
+
+bool RemoveNode(TKeyNode& root, const std::vector<std::string>& parts) {
+    if (parts.empty())
+        return false;
+    TKeyNode* parent = &root;
+    for (size_t i = 0; i + 1 < parts.size(); ++i)
+        if (!(parent = parent->Child(parts[i])))
+            return false;
+    return parent->Children.erase(Lower(parts.back())) > 0;
 }
 
 class THiveKey : public TZelSettingsKey {
@@ -544,22 +629,22 @@ public:
         });
     }
     void WriteInteger(const std::string& name, int32_t value) override {
-        Write(name, [&](TValue& v) {
-            v.Type = TValueType::Dword;
-            v.Dword = uint32_t(value);
-        });
+        TValue v;
+        v.Type = TValueType::Dword;
+        v.Dword = uint32_t(value);
+        Write(name, std::move(v));
     }
     void WriteString(const std::string& name, const std::string& value) override {
-        Write(name, [&](TValue& v) {
-            v.Type = TValueType::String;
-            v.Text = value;
-        });
+        TValue v;
+        v.Type = TValueType::String;
+        v.Text = value;
+        Write(name, std::move(v));
     }
     void WriteBinary(const std::string& name, const std::vector<uint8_t>& value) override {
-        Write(name, [&](TValue& v) {
-            v.Type = TValueType::Binary;
-            v.Bytes = value;
-        });
+        TValue v;
+        v.Type = TValueType::Binary;
+        v.Bytes = value;
+        Write(name, std::move(v));
     }
     std::vector<std::string> GetSubKeyNames() override {
         return Hive->Read([&](const TKeyNode& root) {
@@ -580,8 +665,9 @@ public:
         });
     }
     bool DeleteValue(const std::string& name) override {
-        return Hive->Modify(
-            [&](TKeyNode& root) { return MakeNode(root, Parts).RemoveValue(name); });
+        return Hive->Modify([parts = Parts, name](TKeyNode& root) {
+            return MakeNode(root, parts).RemoveValue(name);
+        });
     }
 
 private:
@@ -589,13 +675,14 @@ private:
         const TKeyNode* node = FindNode(root, Parts);
         return node ? node->Value(name) : nullptr;
     }
-    template <class F> void Write(const std::string& name, F&& set) {
-        Hive->Modify([&](TKeyNode& root) {
-            TValue& v = MakeNode(root, Parts).SetValue(name);
-            v = TValue{};
-            v.Name = name;
-            set(v);
-            return 0;
+    void Write(const std::string& name, TValue value) {
+        value.Name = name;
+        Hive->Modify([parts = Parts, written = std::move(value)](TKeyNode& root) {
+            TValue& v = MakeNode(root, parts).SetValue(written.Name);
+            std::vector<std::string> comments = std::move(v.Comments); // the user's, kept
+            v = written;
+            v.Comments = std::move(comments);
+            return true;
         });
     }
 
@@ -633,15 +720,19 @@ std::optional<int32_t> ZelReadIntegerOrNone(TZelSettingsKey& key, const std::str
     }
 }
 
-TZelHiveFile& TZelSettingsStore::Hive(TZelHive hive) {
+std::shared_ptr<TZelHiveFile>& TZelSettingsStore::Hive(TZelHive hive) {
     auto& slot = Hives[hive == TZelHive::CurrentUser ? 0 : 1];
     if (!slot)
         slot = std::make_shared<TZelHiveFile>(DefaultHivePath(hive));
-    return *slot;
+    return slot;
 }
 
 std::string TZelSettingsStore::GetHivePath(TZelHive hive) {
-    return Hive(hive).GetPath();
+    return Hive(hive)->GetPath();
+}
+
+uint64_t TZelSettingsStore::GetWriteCount(TZelHive hive) {
+    return Hive(hive)->GetWriteCount();
 }
 
 void TZelSettingsStore::Reset() {
@@ -651,35 +742,31 @@ void TZelSettingsStore::Reset() {
 
 std::unique_ptr<TZelSettingsKey> TZelSettingsStore::OpenKey(TZelHive hive, const std::string& path,
                                                             bool create) {
-    Hive(hive);
-    auto file = Hives[hive == TZelHive::CurrentUser ? 0 : 1];
+    std::shared_ptr<TZelHiveFile> file = Hive(hive);
     std::vector<std::string> parts = SplitKeyPath(path);
-    if (create)
-        file->Modify([&](TKeyNode& root) {
-            MakeNode(root, parts);
-            return 0;
-        });
-    else if (!KeyExists(hive, path))
+    if (create) {
+        // A key that exists is not written again.
+        if (!file->Read([&](const TKeyNode& root) { return FindNode(root, parts) != nullptr; }))
+            file->Modify([parts](TKeyNode& root) {
+                MakeNode(root, parts);
+                return true;
+            });
+    } else if (!KeyExists(hive, path)) {
         return nullptr;
+    }
     return std::make_unique<THiveKey>(file, parts);
 }
 
 bool TZelSettingsStore::KeyExists(TZelHive hive, const std::string& path) {
     std::vector<std::string> parts = SplitKeyPath(path);
-    return Hive(hive).Read([&](const TKeyNode& root) { return FindNode(root, parts) != nullptr; });
+    return Hive(hive)->Read([&](const TKeyNode& root) { return FindNode(root, parts) != nullptr; });
 }
 
 bool TZelSettingsStore::DeleteKey(TZelHive hive, const std::string& path) {
     std::vector<std::string> parts = SplitKeyPath(path);
     if (parts.empty() || !KeyExists(hive, path))
         return false;
-    return Hive(hive).Modify([&](TKeyNode& root) {
-        TKeyNode* parent = &root;
-        for (size_t i = 0; i + 1 < parts.size(); ++i)
-            if (!(parent = parent->Child(parts[i])))
-                return false;
-        return parent->Children.erase(Lower(parts.back())) > 0;
-    });
+    return Hive(hive)->Modify([parts](TKeyNode& root) { return RemoveNode(root, parts); });
 }
 
 namespace {
@@ -693,14 +780,7 @@ public:
     }
     void CreateKey(const std::string& path) override { MakeNode(Root, SplitKeyPath(path)); }
     bool DeleteKey(const std::string& path) override {
-        std::vector<std::string> parts = SplitKeyPath(path);
-        if (parts.empty())
-            return false;
-        TKeyNode* parent = &Root;
-        for (size_t i = 0; i + 1 < parts.size(); ++i)
-            if (!(parent = parent->Child(parts[i])))
-                return false;
-        return parent->Children.erase(Lower(parts.back())) > 0;
+        return RemoveNode(Root, SplitKeyPath(path));
     }
     void WriteString(const std::string& path, const std::string& name,
                      const std::string& value) override {
@@ -731,11 +811,31 @@ private:
 
 void TZelSettingsStore::Change(TZelHive hive,
                                const std::function<void(TZelSettingsBatch&)>& change) {
-    Hive(hive).Modify([&](TKeyNode& root) {
+    Hive(hive)->ModifyNow([&](TKeyNode& root) {
         TBatch batch(root);
         change(batch);
-        return 0;
+        return true;
     });
+}
+
+TZelSettingsTransaction::TZelSettingsTransaction(TZelHive hive) : File(ZelSettings().Hive(hive)) {
+    File->BeginTransaction();
+}
+
+TZelSettingsTransaction::~TZelSettingsTransaction() {
+    if (Ended)
+        return;
+    try {
+        Commit();
+    } catch (const EZelError&) {
+    }
+}
+
+void TZelSettingsTransaction::Commit() {
+    if (Ended)
+        return;
+    Ended = true;
+    File->EndTransaction();
 }
 
 std::string ZelNormalizeHiveText(const std::string& text) {

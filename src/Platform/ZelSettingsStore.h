@@ -13,7 +13,12 @@
 // is on disk (re-read when it changes); every write locks the hive, re-reads it, applies the
 // change and replaces the file atomically (temporary file, fsync, rename), so two processes
 // writing at once lose nothing. A malformed hive raises EZelSettingsError naming the file and
-// line, and is never overwritten.
+// line, and is never overwritten. A key path is at most ZelMaxKeyDepth names deep and each
+// name at most ZelMaxKeyNameLength characters: a hive beyond that is malformed, and the
+// store never writes one (writing such a key raises EZelSettingsError).
+//
+// The writes of one piece of work (a start-up, an exit, one save of the settings) go to the
+// file together in a TZelSettingsTransaction.
 //
 // Hive files: the user hive is $ZEL_USER_HIVE, else $XDG_CONFIG_HOME/Zel/user.reg (with
 // ~/.config for an unset XDG_CONFIG_HOME); the machine hive is $ZEL_MACHINE_HIVE, else
@@ -35,6 +40,9 @@ public:
 };
 
 enum class TZelHive { CurrentUser, LocalMachine };
+
+inline constexpr int ZelMaxKeyDepth = 64;
+inline constexpr int ZelMaxKeyNameLength = 255;
 
 // One opened key. Reads answer nothing for a missing value and raise EZelSettingsError when
 // the store itself fails; callers that tolerate store errors catch it value by value.
@@ -86,13 +94,39 @@ public:
     void Change(TZelHive hive, const std::function<void(TZelSettingsBatch&)>& change);
 
     std::string GetHivePath(TZelHive hive);
+    // How many times this process has written the hive's file.
+    uint64_t GetWriteCount(TZelHive hive);
     // Forgets the hive files, so that the next use resolves their paths again (after the
     // environment changed).
     void Reset();
 
 private:
-    TZelHiveFile& Hive(TZelHive hive);
+    friend class TZelSettingsTransaction;
+    std::shared_ptr<TZelHiveFile>& Hive(TZelHive hive);
     std::shared_ptr<TZelHiveFile> Hives[2];
+};
+
+// While one lives, the writes of this process to the hive (from any thread, through keys,
+// OpenKey, DeleteKey) are made in memory, where reads see them at once, and kept; when the
+// outermost one ends they are made again, in order, under the hive's lock on the hive as it
+// is on disk then, and written in one replacement of the file. So another program's writes
+// meanwhile are kept as with single writes, and a kill before the end loses the kept writes
+// only. A write that fails (a malformed hive, a bad key name) raises at once and is not kept.
+// TZelSettingsStore::Change is never kept back: it writes the kept writes with its own.
+class TZelSettingsTransaction {
+public:
+    explicit TZelSettingsTransaction(TZelHive hive = TZelHive::CurrentUser);
+    // Ends it unless Commit did; a failure to write is lost (as at the end of the program).
+    ~TZelSettingsTransaction();
+    TZelSettingsTransaction(const TZelSettingsTransaction&) = delete;
+    TZelSettingsTransaction& operator=(const TZelSettingsTransaction&) = delete;
+    // Ends it now; the outermost one raises EZelSettingsError when the hive cannot be
+    // written (its kept writes are then dropped).
+    void Commit();
+
+private:
+    std::shared_ptr<TZelHiveFile> File;
+    bool Ended = false;
 };
 
 // Parses the text of a hive and writes it back in the store's own layout; raises

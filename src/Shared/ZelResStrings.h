@@ -78,7 +78,10 @@
     X(HiveBadByte, "bad byte \"%s\" in a hex value")                                               \
     X(HiveEmptyByte, "empty byte in a hex value")                                                  \
     X(HiveTrailingComma, "a hex value ends with a comma")                                          \
+    X(HiveKeyTooDeep, "the key is nested more than %d levels deep")                                \
+    X(HiveKeyNameTooLong, "a key name is longer than %d characters")                               \
     X(KeyNameControlCharacters, "A key name cannot hold control characters")                       \
+    X(FolderNotPrivate, "The folder \"%s\" is not private to this user")                           \
     X(XmlExternalResource, "Access to the external resource \"%s\" is not allowed")                \
     X(XmlExternalEntityRefused, "The external entity \"%s\" is not read (line %d)")                \
     X(XmlEntitiesTooLong, "The document's entities expand to too much text (line %d)")             \

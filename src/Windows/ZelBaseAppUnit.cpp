@@ -397,6 +397,7 @@ void TZelBaseAppForm::SaveSettings(TZelSettingsKey& key) {
 }
 
 void TZelBaseAppForm::SaveAllSettings() {
+    TZelSettingsTransaction transaction;
     std::unique_ptr<TZelSettingsKey> key =
         ZelSettings().OpenKey(TZelHive::CurrentUser, SettingsKey(), true);
     TSnapshotKey changesOnly(*key, Snapshot);
@@ -405,6 +406,7 @@ void TZelBaseAppForm::SaveAllSettings() {
     ZelSettings()
         .OpenKey(TZelHive::CurrentUser, SettingsKey() + "\\Toolbars", true)
         ->WriteBinary("State", std::vector<uint8_t>(state.begin(), state.end()));
+    transaction.Commit();
 }
 
 void TZelBaseAppForm::SaveIfSwitchedOn() {

@@ -237,6 +237,8 @@ void TZelBaseAppDataModule::ShowSettings() {
 }
 
 void TZelBaseAppDataModule::SaveSettingsNow() {
+    // The options and every window's settings in one write of the hive.
+    TZelSettingsTransaction transaction;
     auto key = ZelSettings().OpenKey(TZelHive::CurrentUser, GetSettingsKey(), true);
     try {
         key->WriteInteger("SaveSettingsOnExit", SaveOnExit->isChecked() ? 1 : 0);
@@ -246,6 +248,7 @@ void TZelBaseAppDataModule::SaveSettingsNow() {
         SaveConfig(*key);
     if (!Destroying)
         ZelSendToTopLevelWindows(ZelSaveSettingsEvent);
+    transaction.Commit();
 }
 
 void TZelBaseAppDataModule::SetInstallationDefaults() {

@@ -16,6 +16,7 @@
 #include "ZelMorphTreeUnit.h"
 #include "ZelQtText.h"
 #include "ZelRichEdit.h"
+#include "ZelRuntimeFolder.h"
 #include "ZelUtils.h"
 #include "ZelViewManagerUnit.h"
 #include "ZelWordFormQueryUnit.h"
@@ -1129,6 +1130,10 @@ bool TZelDicLookForm::ListenForCompanion(const QString& serverName) {
 void TZelDicLookForm::AnnounceToCompanion() {
     auto* socket = new QLocalSocket(this);
     connect(socket, &QLocalSocket::connected, socket, [socket] {
+        if (ZelSocketPeerUserId(socket->socketDescriptor()) != ZelCurrentUserId()) {
+            socket->abort(); // another user's socket: it hears nothing
+            return;
+        }
         socket->write(ZelEncodeCompanionFrame(
             {ZelCompanionAnnounceMessage, uint32_t(QCoreApplication::applicationPid()), 0}));
         socket->disconnectFromServer();

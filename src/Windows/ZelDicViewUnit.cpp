@@ -223,6 +223,7 @@ void TZelDicViewForm::LoadPosition() {
 }
 
 void TZelDicViewForm::SavePosition() {
+    TZelSettingsTransaction transaction;
     std::unique_ptr<TZelSettingsKey> key =
         ZelSettings().OpenKey(TZelHive::CurrentUser, SettingsKey(), true);
     if (!Docked && isWindow())
@@ -232,6 +233,7 @@ void TZelDicViewForm::SavePosition() {
     key->WriteInteger("Right", Bounds.left() + Bounds.width());
     key->WriteInteger("Bottom", Bounds.top() + Bounds.height());
     key->WriteInteger("Docked", Docked ? 1 : 0);
+    transaction.Commit();
 }
 
 bool TZelDicViewForm::event(QEvent* event) {

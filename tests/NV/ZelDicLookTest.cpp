@@ -12,6 +12,7 @@
 #include "ZelMorphTreeUnit.h"
 #include "ZelNVMainUnit.h"
 #include "ZelRichEdit.h"
+#include "ZelRuntimeFolder.h"
 #include "ZelStartupFixture.h"
 #include "ZelViewManagerUnit.h"
 #include "ZelWordFormQueryUnit.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -33,6 +36,10 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -526,5 +533,53 @@ TEST(TCompanionFrameTest, FramesRoundTripAndRefuseWrongMagic) {
     EXPECT_FALSE(ZelDecodeCompanionFrame(frame));
     EXPECT_FALSE(ZelDecodeCompanionFrame(frame.left(15)));
     EXPECT_TRUE(
-        ZelCompanionServerName("Software\\VRD\\NV\\1.0").startsWith("Software_VRD_NV_1_0-"));
+        ZelCompanionServerName("Software\\VRD\\NV\\1.0")
+            .startsWith(QString::fromStdString(ZelUserRuntimeFolder()) + "/Software_VRD_NV_1_0-"));
+}
+
+// The sockets live in the user's private folder, never in the shared temporary folder. A
+// socket file left by a program that was killed is taken over; one that a program listens
+// on is not; a server's socket file goes with it.
+TEST(TCompanionFrameTest, SocketsArePrivateAndStaleOnesAreReplaced) {
+    QString server = ZelCompanionServerName(
+        QString("NorvelStale%1x%2").arg(QCoreApplication::applicationPid()).arg(std::rand()));
+    ASSERT_FALSE(server.isEmpty());
+    std::string folder = ZelUserRuntimeFolder();
+    ASSERT_TRUE(server.startsWith(QString::fromStdString(folder) + "/"));
+    EXPECT_NE(folder, "/tmp");
+    struct stat st {};
+    ASSERT_EQ(lstat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, getuid());
+
+    // A killed program's socket: bound, never removed, nobody listening.
+    std::string path = server.toStdString();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    int stale = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(stale);
+    ASSERT_TRUE(QFileInfo::exists(server));
+    EXPECT_FALSE(ZelCompanionListening(server));
+    {
+        TZelCompanionServer companion;
+        ASSERT_TRUE(companion.Listen(server));
+        std::vector<TZelCompanionMessage> heard;
+        QObject::connect(&companion, &TZelCompanionServer::Received,
+                         [&](const TZelCompanionMessage& message) { heard.push_back(message); });
+        EXPECT_TRUE(ZelSendCompanionMessage(server, {ZelCompanionCommandMessage, 1, 0}));
+        QElapsedTimer clock;
+        clock.start();
+        while (heard.empty() && clock.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(heard.size(), 1u);
+        TZelCompanionServer second;
+        EXPECT_FALSE(second.Listen(server));
+        EXPECT_TRUE(ZelCompanionListening(server));
+    }
+    EXPECT_FALSE(QFileInfo::exists(server));
+    EXPECT_FALSE(QFileInfo::exists(server + ".lock"));
 }

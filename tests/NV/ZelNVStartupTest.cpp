@@ -146,6 +146,33 @@ TEST_F(TStartupTest, TheSettingsObjectRoundTrips) {
     EXPECT_EQ(Startup->DataModule()->TextFont().family(), "DejaVu Serif");
 }
 
+// A start and an exit of the workstation write the user hive at most once each (each write
+// reads, writes, syncs and renames the whole hive: 77 of them made a start on a hive of
+// 13 MB take 15 seconds), and what the exit saved is there at the next start.
+TEST_F(TStartupTest, AStartAndAnExitWriteTheUserHiveOnceEach) {
+    ZelSetCommandLine(std::vector<std::string>{});
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first start" : "second start");
+        uint64_t before = ZelSettings().GetWriteCount(TZelHive::CurrentUser);
+        Startup = std::make_unique<TZelNVStartup>();
+        Startup->ExecutablePath = ZelExecutableFolder() + "/NV";
+        setenv("NORVEL_QUIT_WHEN_IDLE", "1", 1);
+        int status = Startup->Run(); // up, idle, quit
+        unsetenv("NORVEL_QUIT_WHEN_IDLE");
+        EXPECT_EQ(status, 0);
+        uint64_t atStart = ZelSettings().GetWriteCount(TZelHive::CurrentUser) - before;
+        Startup.reset();
+        uint64_t atExit = ZelSettings().GetWriteCount(TZelHive::CurrentUser) - before - atStart;
+        EXPECT_LE(atStart, 1u);
+        EXPECT_EQ(atExit, 1u);
+        ZelReleaseDicList(true);
+    }
+    auto main = ZelSettings().OpenKey(TZelHive::CurrentUser, Key + "\\NVMainForm", false);
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->ReadInteger("GUIMode"));
+    EXPECT_TRUE(ZelSettings().OpenKey(TZelHive::CurrentUser, Key, false)->ReadBinary("Config"));
+}
+
 // A first start gives each pair four views with the look-up modes of the table.
 TEST_F(TStartupTest, TheInstallationDefaults) {
     WriteLocale(9);

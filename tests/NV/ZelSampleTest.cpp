@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override {
         ZelReleaseDicList(true);
-        unsetenv("ZEL_USER_HIVE");
+        ZelRestoreUserHive();
         ZelSettings().Reset();
     }
 

@@ -65,7 +65,7 @@ protected:
         TZelInterfaceLanguage::Unload();
         ZelReleaseDicList(true);
         ZelSetCommandLine(std::vector<std::string>{});
-        unsetenv("ZEL_USER_HIVE");
+        ZelRestoreUserHive();
         unsetenv("XDG_DATA_HOME");
         ZelSettings().Reset();
     }

@@ -1,4 +1,5 @@
 #include "ZelSettingsStore.h"
+#include "ZelFiles.h"
 #include "ZelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace {
 std::unique_ptr<TZelSettingsKey> Open(const char* path, bool create = true,
@@ -181,4 +184,102 @@ TEST(SettingsStore, SeesChangesMadeByOthers) {
     EXPECT_EQ(key->ReadInteger("v"), 2);
     key->WriteInteger("z", 3);
     EXPECT_EQ(key->ReadString("w"), "new");
+}
+
+// The store never writes a key its reader would refuse: too deep, or a name too long
+// (counted in characters, not bytes).
+TEST(SettingsStore, RefusesToWriteKeysItCouldNotReadBack) {
+    TTempHives hives;
+    Open("Software\\Kept")->WriteInteger("v", 1);
+    std::string before = ReadBytes(hives.UserHive());
+    std::string deepest = "Software";
+    for (int i = 1; i < ZelMaxKeyDepth; ++i)
+        deepest += "\\k";
+    std::string longest(ZelMaxKeyNameLength / 2, 'x');
+    for (int i = 0; i < ZelMaxKeyNameLength - ZelMaxKeyNameLength / 2; ++i)
+        longest += "\xC3\xA8"; // è: two bytes, one character
+    for (const std::string& path : {deepest + "\\k", "Software\\" + longest + "x"}) {
+        EXPECT_THROW(Open(path.c_str()), EZelSettingsError);
+        ZelSettings().Change(TZelHive::CurrentUser, [&](TZelSettingsBatch& batch) {
+            EXPECT_THROW(batch.WriteInteger(path, "v", 1), EZelSettingsError);
+        });
+    }
+    EXPECT_EQ(ReadBytes(hives.UserHive()), before);
+    Open(deepest.c_str())->WriteInteger("v", 2);
+    Open(("Software\\" + longest).c_str())->WriteInteger("v", 3);
+    ZelSettings().Reset();
+    EXPECT_EQ(Open(deepest.c_str(), false)->ReadInteger("v"), 2);
+    EXPECT_EQ(Open(("Software\\" + longest).c_str(), false)->ReadInteger("v"), 3);
+}
+
+// The writes made during a transaction reach the file in one replacement when the outermost
+// one ends; reads see them at once, and another program's writes meanwhile are kept.
+TEST(SettingsStore, ATransactionWritesTheHiveOnce) {
+    TTempHives hives;
+    Open("Software\\App")->WriteInteger("Old", 1);
+    uint64_t writes = ZelSettings().GetWriteCount(TZelHive::CurrentUser);
+    std::string before = ReadBytes(hives.UserHive());
+    {
+        TZelSettingsTransaction outer;
+        auto key = Open("Software\\App\\Window");
+        key->WriteInteger("Left", 10);
+        key->WriteString("Name", "main");
+        {
+            TZelSettingsTransaction inner;
+            key->WriteInteger("Top", 20);
+            EXPECT_TRUE(Open("Software\\App", false)->DeleteValue("Old"));
+            inner.Commit();
+        }
+        EXPECT_EQ(key->ReadInteger("Left"), 10);
+        EXPECT_FALSE(Open("Software\\App", false)->ReadInteger("Old"));
+        EXPECT_EQ(ReadBytes(hives.UserHive()), before);
+        // Another program writes the hive meanwhile.
+        WriteBytes(hives.UserHive(), before + "[Software\\Other]\n\"x\"=dword:00000007\n");
+        EXPECT_EQ(key->ReadInteger("Top"), 20);
+        // A write that fails raises at once and is not kept.
+        EXPECT_THROW(Open("Software\\Bad\nname"), EZelSettingsError);
+    }
+    EXPECT_EQ(ZelSettings().GetWriteCount(TZelHive::CurrentUser), writes + 1);
+    ZelSettings().Reset();
+    auto key = Open("Software\\App\\Window", false);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->ReadInteger("Left"), 10);
+    EXPECT_EQ(key->ReadInteger("Top"), 20);
+    EXPECT_EQ(key->ReadString("Name"), "main");
+    EXPECT_FALSE(Open("Software\\App", false)->ReadInteger("Old"));
+    EXPECT_EQ(Open("Software\\Other", false)->ReadInteger("x"), 7);
+}
+
+// A change made with Change writes the kept writes with it at once; a hive made malformed
+// by another program before the end is reported by Commit and never overwritten.
+TEST(SettingsStore, ATransactionMeetsChangesAndAMalformedHive) {
+    TTempHives hives;
+    {
+        TZelSettingsTransaction transaction;
+        Open("Software\\App")->WriteInteger("Kept", 1);
+        ZelSettings().Change(TZelHive::CurrentUser, [](TZelSettingsBatch& batch) {
+            EXPECT_TRUE(batch.KeyExists("Software\\App"));
+            batch.WriteInteger("Software\\App", "Changed", 2);
+        });
+        ZelSettings().Reset();
+        EXPECT_EQ(Open("Software\\App", false)->ReadInteger("Kept"), 1);
+    }
+    TZelSettingsTransaction transaction;
+    Open("Software\\App")->WriteInteger("Lost", 3);
+    std::string bad = "[Software\\App]\n\"x\"=dword:\n";
+    WriteBytes(hives.UserHive(), bad);
+    EXPECT_THROW_MSG(transaction.Commit(), EZelSettingsError,
+                     hives.UserHive() + ":2: a dword value needs 1 to 8 hexadecimal digits");
+    EXPECT_EQ(ReadBytes(hives.UserHive()), bad);
+}
+
+// No test touches the real user hive: each test program starts on one of its own (or on
+// the one its environment names), and a test that used another puts it back.
+TEST(SettingsStore, TestProgramsStartOnAUserHiveOfTheirOwn) {
+    std::string real = ZelUserConfigFolder() + "/Zel/user.reg";
+    const char* hive = std::getenv("ZEL_USER_HIVE");
+    ASSERT_TRUE(hive && *hive);
+    EXPECT_NE(ZelSettings().GetHivePath(TZelHive::CurrentUser), real);
+    { TTempHives hives; }
+    EXPECT_EQ(ZelSettings().GetHivePath(TZelHive::CurrentUser), hive);
 }

@@ -45,7 +45,7 @@ protected:
         ZelSetCommandLine(std::vector<std::string>{});
     }
     void TearDown() override {
-        unsetenv("ZEL_USER_HIVE");
+        ZelRestoreUserHive();
         ZelSettings().Reset();
         ZelSetCommandLine(std::vector<std::string>{});
     }

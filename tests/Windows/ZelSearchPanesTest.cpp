@@ -30,7 +30,7 @@ protected:
         ZelSettings().Reset();
     }
     void TearDown() override {
-        unsetenv("ZEL_USER_HIVE");
+        ZelRestoreUserHive();
         ZelSettings().Reset();
     }
     TTempHives Hives;

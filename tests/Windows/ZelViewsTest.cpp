@@ -379,7 +379,7 @@ protected:
         Window.show();
     }
     void TearDown() override {
-        unsetenv("ZEL_USER_HIVE");
+        ZelRestoreUserHive();
         ZelSettings().Reset();
     }
     void Idle() { QCoreApplication::processEvents(); }

@@ -35,6 +35,36 @@ std::string ReadBytes(const std::string& path) {
 
 #include "ZelSettingsStore.h"
 
+#include <memory>
+
+namespace {
+
+std::string& ProgramUserHive() {
+    static std::string path;
+    return path;
+}
+
+} // namespace
+
+void ZelTestProgramHives() {
+    static std::unique_ptr<TTempDir> folder;
+    if (const char* named = std::getenv("ZEL_USER_HIVE"); named && *named) {
+        ProgramUserHive() = named;
+        return;
+    }
+    folder = std::make_unique<TTempDir>();
+    ProgramUserHive() = folder->File("user.reg");
+    ZelRestoreUserHive();
+}
+
+void ZelRestoreUserHive() {
+    if (ProgramUserHive().empty())
+        unsetenv("ZEL_USER_HIVE");
+    else
+        setenv("ZEL_USER_HIVE", ProgramUserHive().c_str(), 1);
+    ZelSettings().Reset();
+}
+
 TTempHives::TTempHives() {
     setenv("ZEL_USER_HIVE", UserHive().c_str(), 1);
     setenv("ZEL_MACHINE_HIVE", MachineHive().c_str(), 1);
@@ -42,9 +72,8 @@ TTempHives::TTempHives() {
 }
 
 TTempHives::~TTempHives() {
-    unsetenv("ZEL_USER_HIVE");
     unsetenv("ZEL_MACHINE_HIVE");
-    ZelSettings().Reset();
+    ZelRestoreUserHive();
 }
 
 #include "ZelDD6Compiler.h"

@@ -37,8 +37,15 @@ std::string ReadBytes(const std::string& path);
         }                                                                                          \
     } while (0)
 
+// Called first by the main of every test program: unless the environment names one, the
+// user hive is a file in a temporary folder of the program's own, so that no test touches
+// the real one (~/.config/Zel/user.reg), nor do the programs the tests start.
+void ZelTestProgramHives();
+// Points the store at the program's user hive again (after a test pointed it elsewhere).
+void ZelRestoreUserHive();
+
 // Points the settings store at two hive files in a temporary folder for the life of the
-// object, and restores the environment afterwards.
+// object; afterwards the user hive is the program's again and the machine hive the default.
 class TTempHives {
 public:
     TTempHives();

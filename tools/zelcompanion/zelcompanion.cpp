@@ -7,8 +7,10 @@
 //   zelcompanion SERVER command NUMBER [VIEW [ARGUMENT]]       any command number
 //   zelcompanion SERVER raw HEX                                 bytes as they are
 //
-// SERVER is the server's full name (see ZelCompanionServerName) or a settings key such as
-// "Software\VRD\NV\1.0"; languages are numbers (9 English, 16 Italian, or 0x09 …).
+// SERVER is the path of the server's socket (see ZelCompanionServerName), or a settings key
+// such as "Software\VRD\NV\1.0" or a window class such as "TQNVForm", which name a socket
+// in the user's private run-time folder; languages are numbers (9 English, 16 Italian, or
+// 0x09 …).
 #include "ZelCompanion.h"
 
 #include <QCoreApplication>
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
     if (arguments.size() < 2)
         return Usage();
     QString server = arguments.takeFirst();
-    if (server.contains('\\'))
+    if (!server.startsWith('/'))
         server = ZelCompanionServerName(server);
     QString verb = arguments.takeFirst();
     if (verb == "raw") {
