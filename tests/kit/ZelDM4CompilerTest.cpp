@@ -84,7 +84,8 @@ TEST(DM4Compiler, CheckFindsADictionaryThatDisagrees) {
 TEST(DM4Compiler, FrequencyListRanksTheLemmas) {
     TTempDir dir;
     std::string list = dir.File("freq.tsv");
-    WriteBytes(list, "# lemma, count\ncasare\t90\nnessuno\t80\n\xc5\x81\xc3\xb3d\xc5\xba\t70\n"
+    WriteBytes(list, "# lemma, count\ncasare\t90\nnessuno\t80\n\xc5\x81\xc3\xb3"
+                     "d\xc5\xba\t70\n"
                      "essere\t60\ncasare\t50\ncasa\t40\n");
     TZelDM4CompileReport report =
         ZelCompileDM4(TestData("dm4/it-mini.tsv"), dir.File("out"), true, list);
