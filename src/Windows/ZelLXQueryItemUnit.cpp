@@ -6,6 +6,7 @@
 #include "ZelHelpContext.h"
 #include "ZelLXQueryUnit.h"
 #include "ZelQtText.h"
+#include "ZelSentenceList.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -191,12 +192,14 @@ TZelLXQueryItemFrame::TZelLXQueryItemFrame(TZelLXQueryFrame* editor, QWidget* pa
     });
     connect(Arg1, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!Refreshing && Data)
-            Data->Arg1 = ZelWideToCodePage(text.toStdU16String(), ZelGetSystemCodePage()),
+            Data->Arg1 =
+                ZelWideToCodePage(ZelComposedText(text.toStdU16String()), ZelGetSystemCodePage()),
             Changed();
     });
     connect(Arg2, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!Refreshing && Data)
-            Data->Arg2 = ZelWideToCodePage(text.toStdU16String(), ZelGetSystemCodePage()),
+            Data->Arg2 =
+                ZelWideToCodePage(ZelComposedText(text.toStdU16String()), ZelGetSystemCodePage()),
             Changed();
     });
 }

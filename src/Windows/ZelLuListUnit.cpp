@@ -6,6 +6,7 @@
 #include "ZelGuiTranslations.h"
 #include "ZelHelpContext.h"
 #include "ZelQtText.h"
+#include "ZelSentenceList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -362,7 +363,8 @@ void TZelLuListFrame::PositionFromFindBoxNow() {
     ZelRef<IZelDic> dic = CurrentDic();
     int32_t index = 0;
     if (dic) {
-        ZelRef<TZelLu> key = ZelMake<TZelLu>(nullptr, Find->text().toStdU16String(), 0, 0);
+        ZelRef<TZelLu> key =
+            ZelMake<TZelLu>(nullptr, ZelComposedText(Find->text().toStdU16String()), 0, 0);
         std::string keyText = key->GetText();
         if (dic->FindLu(*cursor, *key, index) && index < count) {
             ZelRef<IZelLu> lu = ZelQuery<IZelLu>(cursor);

@@ -75,6 +75,10 @@ TEST_F(TEditorTest, RowsBoxesAndOperators) {
     QTest::keyClicks(headword.Arg1Edit(), "ab 3");
     EXPECT_EQ(headword.Arg1Edit()->text(), "ab3"); // a space does not begin anything
     EXPECT_EQ(headword.Item()->Arg1, "ab3");
+    // A value pasted with a soft hyphen or a decomposed letter is searched as written.
+    headword.Arg1Edit()->setText(QString::fromUtf8("ca\u00ADsa\u0300"));
+    EXPECT_EQ(headword.Item()->Arg1, "cas\xE0"); // "casà" in the system code page
+    headword.Arg1Edit()->setText("ab3");
     EXPECT_TRUE(Editor.SearchAction()->isEnabled());
     PickOperator(headword, okLengthIs);
     EXPECT_EQ(headword.Arg1Edit()->text(), "3"); // only digits stay
