@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::u16string text(size / 2, u'\0');
     for (size_t i = 0; i < text.size(); ++i)
         text[i] = char16_t(data[2 * i] | data[2 * i + 1] << 8);
-    std::u16string visible = text.substr(0, text.find(u'\0'));
+    // A NUL is a blank like any control character: words after it are analysed too.
     if (ZelRef<IZelMorphInfo> tree = Module().Analyze(text))
-        CheckSpans(*tree, visible.size());
-    Module().WordExists(visible, 0);
+        CheckSpans(*tree, text.size());
+    Module().WordExists(text.substr(0, text.find(u'\0')), 0);
     return 0;
 }

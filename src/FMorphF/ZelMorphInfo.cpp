@@ -6,6 +6,7 @@
 #include "ZelMorphModuleFile.h"
 #include "ZelResStrings.h"
 
+#include <algorithm>
 #include <cstring>
 
 void* TZelMorphInfo::QueryInterface(const ZelGuid& iid) {
@@ -51,7 +52,7 @@ void TZelMorphInfo::Add(const ZelRef<IZelMorphInfo>& child) {
         Start = child->GetStart();
         Length = child->GetLength();
     } else if (Kind == ZelMorphSequence) {
-        Length += child->GetLength();
+        Length = ZelJoinedLength(*this, *child);
     }
     Children.push_back(child);
 }
@@ -83,6 +84,12 @@ ZelRef<IZelMorphInfo> Concatenate(const TZelMorphModuleFile* module, const ZelRe
     return sequence;
 }
 
+int32_t ZelJoinedLength(IZelMorphInfo& a, IZelMorphInfo& b) {
+    int32_t sum = a.GetLength() + b.GetLength();
+    int32_t end = std::max(a.GetStart() + a.GetLength(), b.GetStart() + b.GetLength());
+    return std::min(sum, end - a.GetStart());
+}
+
 ZelRef<IZelMorphInfo> Extend(const TZelMorphModuleFile* module, const ZelRef<IZelMorphInfo>& a,
                              const ZelRef<IZelMorphInfo>& b) {
     ZEL_ASSERT(a->GetKind() == ZelMorphLeaf);
@@ -92,7 +99,7 @@ ZelRef<IZelMorphInfo> Extend(const TZelMorphModuleFile* module, const ZelRef<IZe
         leaf->SetInfoId(b->GetInfoId() != 0 ? b->GetInfoId() : a->GetInfoId());
         leaf->SetInfoOffset(b->GetInfoOffset() != 0 ? b->GetInfoOffset() : a->GetInfoOffset());
         leaf->SetStart(a->GetStart());
-        leaf->SetLength(a->GetLength() + b->GetLength());
+        leaf->SetLength(ZelJoinedLength(*a, *b));
         leaf->SetJunction(b->GetJunction());
         return leaf;
     }

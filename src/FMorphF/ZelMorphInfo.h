@@ -52,6 +52,11 @@ private:
 ZelRef<IZelMorphInfo> Concatenate(const TZelMorphModuleFile* module, const ZelRef<IZelMorphInfo>& a,
                                   const ZelRef<IZelMorphInfo>& b);
 // The leaf a continued, in the same segment, by b.
+// The length of the leaf that a and then b make. Normalisation may reorder the characters
+// of a segment, and each then stands for the whole segment: their spans overlap rather
+// than follow each other, so the join ends where the later of them ends.
+int32_t ZelJoinedLength(IZelMorphInfo& a, IZelMorphInfo& b);
+
 ZelRef<IZelMorphInfo> Extend(const TZelMorphModuleFile* module, const ZelRef<IZelMorphInfo>& a,
                              const ZelRef<IZelMorphInfo>& b);
 // The better of two results for the same start: the longer, or both as alternatives.

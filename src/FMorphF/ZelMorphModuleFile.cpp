@@ -189,7 +189,7 @@ TZelMorphModuleFile::TWalkResult TZelMorphModuleFile::Walk(int32_t state, int32_
                         l->SetInfoId(b.GetInfoId());
                     if (b.GetInfoOffset() != 0)
                         l->SetInfoOffset(b.GetInfoOffset());
-                    l->SetLength(l->GetLength() + b.GetLength());
+                    l->SetLength(ZelJoinedLength(*l, b));
                     l->SetJunction(b.GetJunction());
                     candidate = l;
                 } else if (t.NextState > 0) {

@@ -110,6 +110,7 @@ TEST(DM4, InvisibleCharactersAndDecomposedLettersAreReadAsWritten) {
         for (int32_t i = 0; item && i < item->GetCount(); ++i) {
             ZelRef<IZelSentenceItem> word = item->GetItem(i);
             ZelRef<IZelSentenceItem> first = word->GetCount() > 0 ? word->GetItem(0) : word;
+            EXPECT_LE(size_t(word->GetStart() + word->GetLength()), text.size());
             std::string lemma = first->GetKnown() ? ZelWideToUtf8(first->GetLemma()) : "?";
             out += (out.empty() ? "" : " ") + lemma + "@" + std::to_string(word->GetStart()) + "+" +
                    std::to_string(word->GetLength());
@@ -125,6 +126,8 @@ TEST(DM4, InvisibleCharactersAndDecomposedLettersAreReadAsWritten) {
         {u"e\u0300 bella", "essere@0+2 bello@3+5"},
         {u"citta\u0300 e\u0300", "città@0+6 essere@7+2"},
         {u"\u00AD\u200B", ""},
+        // Marks that normalisation reorders stand for their segment together.
+        {u"\u0619\u103A", "?@0+2 ?@0+2"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(words(text), expected) << ZelWideToUtf8(text);

@@ -310,9 +310,11 @@ TEST(MorphInfo, CombinationRules) {
     sequence->SetKind(ZelMorphSequence);
     ZelRef<IZelMorphInfo> alternatives = ZelMake<TZelMorphInfo>(nullptr);
     alternatives->SetKind(ZelMorphAlternatives);
+    int32_t start = 7; // a sequence's parts follow each other
     for (int32_t length : {2, 1, 4}) {
-        sequence->Add(leaf(7, length, 0, 0));
+        sequence->Add(leaf(start, length, 0, 0));
         alternatives->Add(leaf(7, length, 0, 0));
+        start += length;
     }
     sequence->Add(nullptr);
     EXPECT_EQ(sequence->GetLength(), 7);
@@ -352,6 +354,11 @@ TEST(MorphModule, UnknownTokensBecomePlaceholdersAndUnitsWin) {
     EXPECT_EQ(ShowMorph(*it.Module->Analyze(u"l'uomo")), "[il/13@0+2 uomo/2@2+4]");
     EXPECT_FALSE(it.Module->Analyze(u""));
     EXPECT_FALSE(it.Module->Analyze(u"   "));
+    // Marks that normalisation reorders stand together for their two characters: the
+    // placeholder they make does not reach past the text (a fuzzer's find).
+    ZelRef<IZelMorphInfo> marks = it.Module->Analyze(u"\u0619\u103A");
+    EXPECT_EQ(ShowMorph(*marks), "[/-1@0+2 /-1@0+2]");
+    EXPECT_EQ(marks->GetStart() + marks->GetLength(), 2);
 }
 
 TEST(MorphModule, WordExistence) {
