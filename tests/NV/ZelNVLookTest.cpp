@@ -12,26 +12,15 @@
 
 namespace {
 
-struct TRun {
-    int Status = -1;
-    std::string Out, Err;
-};
+using TRun = TCommandRun;
 
 // Runs nvlook with its own user hive and, when given, its own data folder (the notes).
 TRun NVLook(const std::string& arguments, const std::string& dataHome = "") {
     TTempDir dir;
-    std::string command = "ZEL_USER_HIVE='" + dir.File("user.reg") + "' XDG_DATA_HOME='" +
+    return RunCommand("ZEL_USER_HIVE='" + dir.File("user.reg") + "' XDG_DATA_HOME='" +
                           (dataHome.empty() ? dir.File("data") : dataHome) +
-                          "' '" NVLOOK_PATH "' " + arguments + " 2>'" + dir.File("err") + "'";
-    TRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.Out.append(buffer, n);
-    int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Err = ReadBytes(dir.File("err"));
-    return run;
+                          "' '" NVLOOK_PATH "' " + arguments,
+                      dir);
 }
 
 class TNVLookTest : public ::testing::Test {

@@ -31,23 +31,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TRun {
-    int Status = -1;
-    std::string Out, Err;
-};
+using TRun = TCommandRun;
 
 // Runs a program of the build with the environment of the test (its private hives).
 TRun RunProgram(const std::string& program, const std::string& arguments, const TTempDir& dir) {
-    std::string command = "'" + program + "' " + arguments + " 2>'" + dir.File("err") + "'";
-    TRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.Out.append(buffer, n);
-    int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Err = ReadBytes(dir.File("err"));
-    return run;
+    return RunCommand("'" + program + "' " + arguments, dir);
 }
 
 std::string Quote(const std::string& s) {

@@ -1,9 +1,11 @@
 #include "ZelTestSupport.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <unistd.h>
 
 TTempDir::TTempDir() {
@@ -31,6 +33,21 @@ std::string ReadBytes(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+TCommandRun RunCommand(const std::string& command, const TTempDir& dir) {
+    std::string err = dir.File("err");
+    TCommandRun run;
+    FILE* pipe = popen((command + " 2>'" + err + "'").c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.Out.append(buffer, n);
+    int status = pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Err = ReadBytes(err);
+    return run;
 }
 
 #include "ZelSettingsStore.h"

@@ -26,6 +26,15 @@ private:
 void WriteBytes(const std::string& path, std::string_view bytes);
 std::string ReadBytes(const std::string& path);
 
+// What a shell command printed and how it ended (Status -1 when a signal ended it).
+struct TCommandRun {
+    int Status = -1;
+    std::string Out, Err;
+};
+// Runs a shell command line: its standard output is read, its standard error goes through
+// a file in dir.
+TCommandRun RunCommand(const std::string& command, const TTempDir& dir);
+
 // Runs a statement that must raise E, and returns its message.
 #define EXPECT_THROW_MSG(statement, E, expected)                                                   \
     do {                                                                                           \
