@@ -868,6 +868,10 @@
         <source>Cannot show the picture %1: %2</source>
         <translation>Impossibile mostrare l&apos;immagine %1: %2</translation>
     </message>
+    <message>
+        <source>No entry for “%1”.</source>
+        <translation>Nessuna voce per «%1».</translation>
+    </message>
 </context>
 <context>
     <name>TZelDoc</name>

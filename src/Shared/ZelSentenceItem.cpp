@@ -9,6 +9,8 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+
 void* TZelSentenceItem::QueryInterface(const ZelGuid& iid) {
     if (iid == IZelSentenceItem::IID)
         return static_cast<IZelSentenceItem*>(this);
@@ -152,4 +154,28 @@ ZelRef<IZelSentenceItem> MergeAlternatives(const ZelRef<IZelSentenceItem>& a,
     merged->Add(a);
     merged->Add(b);
     return merged;
+}
+
+bool ZelIsWordItem(IZelSentenceItem& item) {
+    std::u16string form = item.GetWordForm();
+    if (form.empty() && item.GetKind() != ZelItemReading && item.GetCount() > 0)
+        form = item.GetItem(0)->GetWordForm();
+    return std::any_of(form.begin(), form.end(),
+                       [](char16_t c) { return ZelIsLetter(c) || ZelIsDigit(c); });
+}
+
+int32_t ZelWordIndexAt(IZelSentenceItem& sentence, int32_t offset) {
+    if (sentence.GetKind() != ZelItemSequence)
+        return 0;
+    int32_t count = sentence.GetCount();
+    int32_t at = 0;
+    while (at < count && sentence.GetItem(at)->GetStart() <= offset)
+        ++at;
+    for (int32_t i = at - 1; i >= 0; --i)
+        if (ZelIsWordItem(*sentence.GetItem(i)))
+            return i;
+    for (int32_t i = std::max(at, 0); i < count; ++i)
+        if (ZelIsWordItem(*sentence.GetItem(i)))
+            return i;
+    return -1;
 }

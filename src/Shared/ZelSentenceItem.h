@@ -125,3 +125,15 @@ private:
 // a new one; with one of them absent, the other.
 ZelRef<IZelSentenceItem> MergeAlternatives(const ZelRef<IZelSentenceItem>& a,
                                            const ZelRef<IZelSentenceItem>& b);
+
+// Whether an item stands for a word or a number (its form holds a letter or a digit)
+// rather than for punctuation or other signs alone.
+bool ZelIsWordItem(IZelSentenceItem& item);
+
+// The child of an analysed sentence that a position (an offset within the sentence) falls
+// on: the last one that starts at or before it. Punctuation is never the answer: the word
+// before it is, else the first word after it; -1 when the sentence holds no word. An
+// analysis that is not a sequence of items is its own only child, 0.
+//
+//   "Le case sono belle." at 3 ("|case") and 7 ("case| ") give 1, at 19 (after ".") gives 3
+int32_t ZelWordIndexAt(IZelSentenceItem& sentence, int32_t offset);

@@ -852,7 +852,7 @@ void TZelDicLookForm::ShowSentence(int index) {
 // An analysis in the tree, and its first word in the views.
 void TZelDicLookForm::ShowInTree(IZelSentenceItem* analysis) {
     AnalysisTree->SetAnalysis(analysis);
-    SetCurrentLu(AnalysisTree->GetSelected());
+    SelectWord(0);
 }
 
 void TZelDicLookForm::PasteAndAnalyze() {
@@ -873,30 +873,32 @@ void TZelDicLookForm::OnCaretMoved() {
     ShowWordAt(SourceEdit()->CaretPosition());
 }
 
-// Shows, in the tree, the word of the source text at a position.
+// Shows, in the tree, the word of the source text at a position. However the caret or the
+// pointer reaches a sentence, it is analysed then (in about a millisecond) and kept, so the
+// tree and the views always show the sentence and the word under it.
 void TZelDicLookForm::ShowWordAt(int position) {
     if (position > int(SentenceList.GetText().size()) || SentenceList.GetCount() == 0)
         return;
     int index = SentenceList.IndexAt(position);
-    // The caret alone shows only what was analysed; the pointer analyses as it goes.
-    ZelRef<IZelSentenceItem> analysis =
-        Follow ? SentenceAnalysis(index) : SentenceList.GetAnalysis(index);
-    if (index != ShownSentence) {
+    if (index != ShownSentence || !AnalysisTree->Analysis()) {
         SentenceStart = SentenceList.GetSentenceStart(index);
         ShownSentence = index;
-        ShowInTree(analysis.get());
+        AnalysisTree->SetAnalysis(SentenceAnalysis(index).get());
     }
-    if (!analysis)
-        return;
-    int offset = position - SentenceStart;
-    int count = 0;
-    if (analysis->GetKind() == ZelItemSequence)
-        while (count < analysis->GetCount() && analysis->GetItem(count)->GetStart() <= offset)
-            ++count;
+    SelectWord(position - SentenceStart);
+}
+
+// Selects, in the tree, the word of the sentence shown at an offset within it (never its
+// punctuation; nothing in a sentence without words), and shows it.
+void TZelDicLookForm::SelectWord(int offset) {
+    IZelSentenceItem* analysis = AnalysisTree->Analysis();
+    int word = analysis ? ZelWordIndexAt(*analysis, offset) : -1;
     QTreeWidget* tree = AnalysisTree->MorphTreeView();
     QTreeWidgetItem* root = tree->topLevelItem(0);
-    if (QTreeWidgetItem* word = root ? root->child(std::max(count - 1, 0)) : nullptr)
-        tree->setCurrentItem(word);
+    if (QTreeWidgetItem* node = root && word >= 0 ? root->child(word) : nullptr)
+        tree->setCurrentItem(node);
+    else
+        tree->clearSelection();
     SetCurrentLu(AnalysisTree->GetSelected());
 }
 
@@ -923,8 +925,11 @@ void TZelDicLookForm::BrowseTick() {
                 tree->setCurrentItem(node);
     } else if (window == SourceEdit()->viewport()) {
         QPoint point = SourceEdit()->viewport()->mapFromGlobal(position);
-        if (point.y() > 1 && Mode == ZelModeFreeText)
-            ShowWordAt(SourceEdit()->cursorForPosition(point).position());
+        // Only a pointer resting on a character looks it up: beside or below the text (where
+        // the reader clicked to type) it would show the last word of the text.
+        int character = SourceEdit()->CharacterAtPoint(point);
+        if (point.y() > 1 && character >= 0 && Mode == ZelModeFreeText)
+            ShowWordAt(character);
     } else if (LuListPane && window == LuListPane->List()->viewport()) {
         QListView* list = LuListPane->List();
         QModelIndex row = list->indexAt(list->viewport()->mapFromGlobal(position));

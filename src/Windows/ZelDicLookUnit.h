@@ -205,6 +205,7 @@ private:
     void OnTextChanged();
     void OnCaretMoved();
     void ShowWordAt(int position);
+    void SelectWord(int offset);
     ZelRef<IZelSentenceItem> SentenceAnalysis(int index);
     void ShowSentence(int index);
     void ShowInTree(IZelSentenceItem* analysis);

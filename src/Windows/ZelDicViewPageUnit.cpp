@@ -264,18 +264,30 @@ void TZelDicViewPageForm::RenderUnit(IZelSentenceItem& item, bool& shown) {
 void TZelDicViewPageForm::RenderReading(IZelSentenceItem& item) {
     AppendTokenBox(item);
     AppendMorphInfo(item);
+    bool found = false;
     for (TZelDicConfig* position : ActivePositions()) {
         ZelRef<IZelDic> dic = position->GetDic();
         if (ZelRef<IZelArrayCursor> cursor = CursorOf(item, *dic)) {
             RenderEntries(*dic, *cursor, position->ViewIndex);
+            found = true;
         } else if (auto failure = LookupFailures.find(dic.get());
                    failure != LookupFailures.end() && FailuresShown.insert(dic.get()).second) {
-            Flush();
-            if (Position() > 0)
-                AppendParagraph();
-            AppendText(failure->second.toStdU16String());
+            AppendLine(failure->second);
+            found = true;
         }
     }
+    // A reading no dictionary of the view has an entry for says so instead of a blank.
+    if (!found) {
+        std::u16string word = item.GetLemma().empty() ? item.GetWordForm() : item.GetLemma();
+        AppendLine(tr("No entry for “%1”.").arg(QString::fromStdU16String(word)));
+    }
+}
+
+void TZelDicViewPageForm::AppendLine(const QString& text) {
+    Flush();
+    if (Position() > 0)
+        AppendParagraph();
+    AppendText(text.toStdU16String());
 }
 
 // Each entry with its dictionary's hot spot (which holds the line break before it, so that

@@ -150,6 +150,7 @@ private:
 
     void RenderUnit(IZelSentenceItem& item, bool& shown);
     void RenderReading(IZelSentenceItem& item);
+    void AppendLine(const QString& text);
     void RenderEntries(IZelDic& dic, IZelArrayCursor& cursor, int32_t viewIndex);
     ZelRef<IZelArrayCursor> CursorOf(IZelSentenceItem& item, IZelDic& dic);
     // Dictionaries whose look-up failed (damaged files), with the error; and those whose

@@ -200,11 +200,32 @@ void TZelViewManagerFrame::RefreshNow() {
         if (view->TabAction())
             view->TabAction()->setEnabled(canShow);
     }
-    for (size_t i = 0; i < Tabs.size(); ++i)
-        if (Tabs[i]->isChecked() && Tabs[i]->isVisible() && !Tabs[i]->isEnabled()) {
+    FollowChosenTab();
+}
+
+// The tab the reader chose comes back as soon as its view has something to show; while it
+// has nothing, the nearest tab that has stands in for it.
+void TZelViewManagerFrame::FollowChosenTab() {
+    TZelDockedControlAction* chosen = ChosenTab();
+    if (chosen && chosen->isVisible() && chosen->isEnabled()) {
+        if (!chosen->isChecked())
+            ExecuteTab(chosen);
+        return;
+    }
+    for (TZelDockedControlAction* tab : Tabs)
+        if (tab->isChecked() && tab->isVisible() && !tab->isEnabled()) {
             SelectNearestTab(0);
-            break;
+            return;
         }
+}
+
+TZelDockedControlAction* TZelViewManagerFrame::ChosenTab() const {
+    return Chosen >= 0 && size_t(Chosen) < Tabs.size() ? Tabs[size_t(Chosen)] : nullptr;
+}
+
+void TZelViewManagerFrame::ChooseTab(TZelDockedControlAction* tab) {
+    Chosen = IndexOfTab(tab->View());
+    ExecuteTab(tab);
 }
 
 void TZelViewManagerFrame::SetLangConfig(TZelLangConfig* config) {
@@ -234,7 +255,11 @@ void TZelViewManagerFrame::SetLangConfig(TZelLangConfig* config) {
     }
     FormsView = CreateView(1, nullptr);
     Kind2View = CreateView(2, nullptr);
-    SelectNearestTab(0);
+    // The pair's views keep the place of the tab the reader chose in the previous pair's.
+    if (TZelDockedControlAction* chosen = ChosenTab(); chosen && chosen->isVisible())
+        ExecuteTab(chosen);
+    else
+        SelectNearestTab(0);
     if (Current)
         RefreshViews();
 }
@@ -284,12 +309,14 @@ TZelDicViewForm* TZelViewManagerFrame::CreateView(int kind, TZelDicViewConfig* c
     tab->setToolTip(view->windowTitle());
     if (const TZelImageList* pictures = ZelToolbarPictures())
         tab->setIcon(pictures->Icon(view->ImageIndex()));
-    connect(tab, &QAction::triggered, this, [this, tab] { ExecuteTab(tab); });
+    connect(tab, &QAction::triggered, this, [this, tab] { ChooseTab(tab); });
     Tabs.push_back(tab);
     view->SetTabAction(tab);
     TabItems.push_back(Bar->addSeparator());
     Bar->addAction(tab);
+    Creating = true;
     view->LoadPosition();
+    Creating = false;
     if (!view->IsDocked())
         view->show();
     return view;
@@ -364,7 +391,11 @@ void TZelViewManagerFrame::Dock(TZelDicViewForm* view) {
     Stack->addWidget(view);
     view->SetDockedState(true);
     tab->setVisible(true);
-    ExecuteTab(tab);
+    // A view docked as it is made takes its place; one the reader docks is chosen.
+    if (Creating)
+        ExecuteTab(tab);
+    else
+        ChooseTab(tab);
 }
 
 void TZelViewManagerFrame::Undock(TZelDicViewForm* view) {
@@ -388,7 +419,7 @@ void TZelViewManagerFrame::SelectView(int index, int argument) {
     TZelDicViewForm* view = Views[size_t(index)];
     ZEL_ASSERT(view->TabAction() != nullptr);
     if (view->IsDocked()) {
-        ExecuteTab(view->TabAction());
+        ChooseTab(view->TabAction());
     } else {
         view->setAttribute(Qt::WA_ShowWithoutActivating);
         view->show();

@@ -101,6 +101,10 @@ private:
     QString WithAccelerator(const QString& caption);
     void SelectNearestTab(int from);
     void ExecuteTab(TZelDockedControlAction* tab);
+    // A tab the reader brought up (a click, its key, the companion): it stays the chosen one.
+    void ChooseTab(TZelDockedControlAction* tab);
+    TZelDockedControlAction* ChosenTab() const;
+    void FollowChosenTab();
     void UpdateBackground();
     int IndexOfTab(TZelDicViewForm* view) const;
 
@@ -112,6 +116,8 @@ private:
     QStackedWidget* Stack;
     TZelGradientPanel* EmptyPanel;
     std::vector<TZelDockedControlAction*> Tabs;
+    int Chosen = 0; // the index of the tab the reader chose (the first until they choose)
+    bool Creating = false;
     std::vector<QAction*> TabItems; // the separators and items of the tabs in the toolbar
     std::vector<TZelDicViewForm*> Views;
     TZelDicViewForm* FormsView = nullptr;

@@ -36,6 +36,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -375,10 +376,7 @@ TEST_F(TDicLookTest, CaretFollowsIntoOtherSentences) {
     ASSERT_EQ(Main().Sentences().GetCount(), 2);
     EXPECT_FALSE(Main().Sentences().GetAnalysis(1));
     Main().SourceEdit()->SetCaretPosition(20); // "ca|se" of the second sentence
-    // Only Analyze and the pointer analyse a sentence not yet analysed.
-    Main().FindAction("ActionsAnalyzeAction")->trigger();
     ASSERT_TRUE(Main().Sentences().GetAnalysis(1));
-    Main().SourceEdit()->SetCaretPosition(21);
     EXPECT_EQ(ShownLemma(), u"casa");
     Main().SourceEdit()->SetCaretPosition(4); // "ga|tto": back in the first
     EXPECT_EQ(ShownLemma(), u"gatto");
@@ -388,6 +386,104 @@ TEST_F(TDicLookTest, CaretFollowsIntoOtherSentences) {
     Main().FindAction("ActionsAnalyzeAction")->trigger();
     EXPECT_EQ(Main().AnalysisState(), ZelStateReady);
     EXPECT_EQ(Main().Tree()->Analysis(), nullptr);
+}
+
+// However the caret arrives (a click, arrows, Home and End, Ctrl+arrows, a selection, after
+// it left every word), the tree shows the sentence under it, analysed then, and the views
+// the word there: the word before a blank or a punctuation mark, never the mark itself.
+TEST_F(TDicLookTest, TheCaretIsFollowedEveryWayItMoves) {
+    WriteLocale(9);
+    ASSERT_TRUE(StartInFreeText());
+    Main().SetLanguagePair(ZelLangItalian, ZelLangEnglish);
+    QTest::keyClicks(Main().SourceEdit(), "Il gatto dorme. Le case sono belle.");
+    QTest::keyClick(Main().SourceEdit(), Qt::Key_Return, Qt::ShiftModifier);
+    TypeAndAnalyze("La luna!");
+    ASSERT_EQ(Main().Sentences().GetCount(), 3);
+    TZelRichEdit* edit = Main().SourceEdit();
+    edit->setFocus();
+    struct TStep {
+        const char* What;
+        std::function<void()> Move;
+        int Sentence;
+        const char16_t* Lemma;
+    } steps[] = {
+        {"on a blank", [&] { edit->SetCaretPosition(8); }, 0, u"gatto"},
+        {"before a word", [&] { edit->SetCaretPosition(16); }, 1, u"il"},
+        {"End", [&] { QTest::keyClick(edit, Qt::Key_End); }, 1, u"bello"},
+        {"below the text", [&] { QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier); }, 2,
+         u"luna"},
+        {"Home", [&] { QTest::keyClick(edit, Qt::Key_Home, Qt::ControlModifier); }, 0, u"il"},
+        {"before the full stop", [&] { edit->SetCaretPosition(14); }, 0, u"dormire"},
+        {"Ctrl+Right", [&] { QTest::keyClick(edit, Qt::Key_Right, Qt::ControlModifier); }, 1,
+         u"il"},
+        {"a selection", [&] { QTest::keyClick(edit, Qt::Key_Down, Qt::ShiftModifier); }, 2,
+         u"luna"},
+        {"arrow left",
+         [&] {
+             edit->SetCaretPosition(19);
+             QTest::keyClick(edit, Qt::Key_Left);
+         },
+         1, u"il"},
+    };
+    for (const TStep& step : steps) {
+        step.Move();
+        int caret = edit->CaretPosition();
+        int sentence = Main().Sentences().IndexAt(caret);
+        EXPECT_EQ(sentence, step.Sentence) << step.What;
+        EXPECT_EQ(Main().Tree()->Analysis(), Main().Sentences().GetAnalysis(sentence).get())
+            << step.What;
+        EXPECT_TRUE(Shows(step.Lemma))
+            << step.What << ": " << QString::fromStdU16String(ShownLemma()).toStdString();
+        EXPECT_EQ(Main().Views()->CurrentLu(), Main().Tree()->GetSelected()) << step.What;
+    }
+}
+
+// The view the reader chose stays chosen: a word without an entry shows the nearest view
+// that has something, and the next word with an entry brings the chosen view back; the
+// dictionary view of a word without an entry says so.
+TEST_F(TDicLookTest, TheChosenViewComesBack) {
+    WriteLocale(9);
+    ASSERT_TRUE(StartInFreeText());
+    Main().SetLanguagePair(ZelLangItalian, ZelLangEnglish);
+    TypeAndAnalyze("Il gatto xqzvw dorme.");
+    TZelViewManagerFrame* views = Main().Views();
+    TZelDicViewForm* dictionary = views->PageViews().front();
+    auto showing = [&](int caret) {
+        Main().SourceEdit()->SetCaretPosition(caret);
+        views->RefreshNow();
+        return views->CurrentView();
+    };
+    EXPECT_EQ(showing(4), dictionary);    // gatto
+    TZelDicViewForm* stand = showing(10); // xqzvw: no entry
+    EXPECT_NE(stand, dictionary);
+    auto* page = dynamic_cast<TZelDicRichViewForm*>(dictionary);
+    page->RenderNow();
+    EXPECT_TRUE(page->PageEdit()->toPlainText().contains("No entry for “xqzvw”."))
+        << page->PageEdit()->toPlainText().toStdString();
+    EXPECT_EQ(showing(16), dictionary); // dorme: the chosen view again
+    // The word-forms view chosen by a click stays through words with an entry.
+    views->FlexView()->TabAction()->trigger();
+    EXPECT_EQ(showing(4), views->FlexView());
+    EXPECT_EQ(showing(16), views->FlexView());
+}
+
+// A pointer resting beside or below the text, where the reader clicked to type, looks
+// nothing up: just after Enter it left the first word shown.
+TEST_F(TDicLookTest, HoverOffTheTextLooksNothingUp) {
+    WriteLocale(9);
+    ASSERT_TRUE(StartInFreeText());
+    QApplication::processEvents();
+    TypeAndAnalyze("Il gatto dorme. Le case sono belle.");
+    Main().BrowseTimer()->stop();
+    QWidget* viewport = Main().SourceEdit()->viewport();
+    for (QPoint point : {QPoint(20, viewport->height() - 4), QPoint(viewport->width() - 4, 8)}) {
+        QPoint pointer = viewport->mapToGlobal(point);
+        Main().CursorPosition = [&] { return pointer; };
+        for (int tick = 0; tick < 8; ++tick)
+            Main().BrowseTick();
+        EXPECT_TRUE(Shows(u"il")) << QString::fromStdU16String(ShownLemma()).toStdString();
+        EXPECT_EQ(SelectedText(), "Il");
+    }
 }
 
 // The pointer resting over a word: nothing for four ticks, the word at the fifth, nothing

@@ -284,3 +284,53 @@ TEST(ReadNumbers, TokensOfANumberBecomeOneReading) {
     ZelReadNumbers(*clock, ZelLangEnglish);
     EXPECT_EQ(read(*clock), (std::vector<std::string>{"8:30:45|number"}));
 }
+
+namespace {
+
+// A sentence of readings cut at blanks, each token where it stands in the text.
+ZelRef<IZelSentenceItem> SentenceOf(const std::u16string& text) {
+    ZelRef<IZelSentenceItem> sentence = ZelMake<TZelSentenceItem>(ZelItemSequence, 0x10);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(u' ', at);
+        end = end == std::u16string::npos ? text.size() : end;
+        if (end > at) {
+            ZelRef<IZelSentenceItem> token = Reading(u"", text.substr(at, end - at));
+            token->SetStart(int32_t(at));
+            token->SetLength(int32_t(end - at));
+            sentence->Add(token);
+        }
+        at = end + 1;
+    }
+    return sentence;
+}
+
+} // namespace
+
+// The caret and the pointer land on words: a blank belongs to the word before it, and
+// punctuation is never the word shown (the word before it, else the one after it).
+TEST(Sentences, WordAtAPositionIsNeverPunctuation) {
+    struct TCase {
+        std::u16string Text;
+        int32_t Offset;
+        int32_t Index;
+    } cases[] = {
+        {u"Le case sono belle .", 0, 0},
+        {u"Le case sono belle .", 3, 1},
+        {u"Le case sono belle .", 7, 1},
+        {u"Le case sono belle .", 19, 3},
+        {u"Le case sono belle .", 40, 3},
+        {u"« Casa » , dolce", 0, 1},
+        {u"« Casa » , dolce", 7, 1},
+        {u"« Casa » , dolce", 11, 4},
+        {u"« ... »", 3, -1},
+        {u"8.30 !", 5, 0},
+        {u"", 0, -1},
+    };
+    for (const TCase& c : cases) {
+        ZelRef<IZelSentenceItem> sentence = SentenceOf(c.Text);
+        EXPECT_EQ(ZelWordIndexAt(*sentence, c.Offset), c.Index)
+            << ZelWideToUtf8(c.Text) << " at " << c.Offset;
+    }
+    EXPECT_EQ(ZelWordIndexAt(*Reading(u"casa", u"casa"), 3), 0); // a single word
+}
