@@ -10,11 +10,14 @@
 #include "ZelHelpContext.h"
 #include "ZelLangConfig.h"
 
+#include <QEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -95,6 +98,7 @@ TZelViewManagerFrame::TZelViewManagerFrame(QWidget* parent)
         if (auto* button = qobject_cast<QToolButton*>(Bar->widgetForAction(action)))
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     Bar->addSeparator();
+    Bar->installEventFilter(this);
     connect(Back, &QAction::triggered, this, &TZelViewManagerFrame::GoBack);
     connect(Forward, &QAction::triggered, this, &TZelViewManagerFrame::GoForward);
 
@@ -374,6 +378,44 @@ void TZelViewManagerFrame::ExecuteTab(TZelDockedControlAction* tab) {
     Stack->setCurrentWidget(tab->View());
     tab->View()->show();
     UpdateBackground();
+    FitTabs();
+}
+
+bool TZelViewManagerFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Bar && event->type() == QEvent::Resize)
+        FitTabs();
+    return QWidget::eventFilter(watched, event);
+}
+
+// When the tabs do not fit beside each other with their captions (longer in some
+// languages), those not shown keep only their pictures (their tooltips name them), from the
+// last one on until they fit, so that every tab stays in reach instead of behind the bar's
+// extension button.
+void TZelViewManagerFrame::FitTabs() {
+    auto setStyle = [this](QAction* tab, Qt::ToolButtonStyle style) {
+        if (auto* button = qobject_cast<QToolButton*>(Bar->widgetForAction(tab)))
+            button->setToolButtonStyle(style);
+    };
+    for (TZelDockedControlAction* tab : Tabs)
+        setStyle(tab, Qt::ToolButtonTextBesideIcon);
+    int room = Bar->contentsRect().width();
+    for (auto tab = Tabs.rbegin(); tab != Tabs.rend() && TabsWidth() > room; ++tab)
+        if (!(*tab)->isChecked())
+            setStyle(*tab, Qt::ToolButtonIconOnly);
+}
+
+// The width the bar's items take side by side.
+int TZelViewManagerFrame::TabsWidth() const {
+    int spacing = Bar->layout() ? Bar->layout()->spacing() : 0;
+    int width = 0;
+    for (QAction* action : Bar->actions()) {
+        if (!action->isVisible())
+            continue;
+        if (QWidget* item = Bar->widgetForAction(action))
+            width += item->sizeHint().width() + spacing;
+    }
+    return width + 2 * Bar->style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, Bar) +
+           Bar->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, Bar);
 }
 
 void TZelViewManagerFrame::UpdateBackground() {

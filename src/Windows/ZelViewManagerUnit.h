@@ -87,6 +87,9 @@ public:
     void SetMorphDic(ZelRef<IZelDicMorph> morph) { Morph = std::move(morph); }
     ZelRef<IZelDicMorph> MorphDic() const { return Morph; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A unit became the current one (before the views render it).
     void LuChanged(IZelSentenceItem* item);
@@ -105,6 +108,8 @@ private:
     void ChooseTab(TZelDockedControlAction* tab);
     TZelDockedControlAction* ChosenTab() const;
     void FollowChosenTab();
+    void FitTabs();
+    int TabsWidth() const;
     void UpdateBackground();
     int IndexOfTab(TZelDicViewForm* view) const;
 

@@ -19,6 +19,9 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPixmap>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -437,6 +440,34 @@ TEST_F(TManagerTest, WhenNoViewCanShowTheUnitEveryTabIsDisabled) {
     Manager->RefreshViews();
     Idle();
     EXPECT_EQ(Manager->CurrentView(), Made[1]); // the nearest enabled tab
+}
+
+// Captions too long for the bar leave every tab in reach: from the last on, those not shown
+// keep their pictures only, the one shown its caption; a bar wide enough shows every caption.
+TEST_F(TManagerTest, EveryTabStaysInReachOfANarrowBar) {
+    for (auto [index, name] : {std::pair{0, "Dizionario"}, std::pair{1, "Note grammaticali"},
+                               std::pair{2, "Note lessicali"}, std::pair{3, "Annotazioni"}})
+        Pairs.GetItem(0).DicViewConfigList.GetItem(index).SetDisplayName(name);
+    Manager->SetLangConfig(&Pairs.GetItem(0));
+    QPixmap picture(16, 16); // every tab of the program has its picture
+    picture.fill(Qt::darkBlue);
+    for (auto* tab : Manager->TabActions())
+        tab->setIcon(QIcon(picture));
+    auto* bar = Manager->Toolbar();
+    auto style = [&](int tab) {
+        return qobject_cast<QToolButton*>(bar->widgetForAction(Manager->TabActions()[size_t(tab)]))
+            ->toolButtonStyle();
+    };
+    for (int width : {420, 1200}) {
+        Window.resize(width, 500);
+        Idle();
+        Idle();
+        for (auto* tab : Manager->TabActions())
+            EXPECT_TRUE(bar->widgetForAction(tab)->isVisible())
+                << width << ": " << tab->text().toStdString();
+        EXPECT_EQ(style(0), Qt::ToolButtonTextBesideIcon) << width; // the tab shown
+        EXPECT_EQ(style(3), width < 1000 ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    }
 }
 
 // A unit of the other language switches the pair; Back comes back to it.
