@@ -61,6 +61,7 @@ protected:
 
 private:
     void RebuildHeader();
+    void AlignColumns();
     void OnSectionResized(int section, int size);
     TZelLXQueryItemFrame* FocusedBox() const;
     void FocusBox(TZelLXQueryItemsFrame& row, int position);
