@@ -276,6 +276,7 @@ void TZelLXQueryFrame::ClearQuery() {
 
 bool TZelLXQueryFrame::Search() {
     Initialize();
+    Progress.reset(); // the last search's window, possibly still showing its figures
     Progress = std::make_unique<TZelDicLookProgressForm>(window());
     TZelDicLookProgressForm* progress = Progress.get();
     QueryObject->OnProgress = [progress](TZelLXQuery&, int32_t position, int32_t found,
