@@ -1230,6 +1230,10 @@
         <source>Headwords</source>
         <translation>Lemmi</translation>
     </message>
+    <message>
+        <source>No headword begins with “%1”</source>
+        <translation>Nessun lemma inizia con «%1»</translation>
+    </message>
 </context>
 <context>
     <name>TZelMorphTreeFrame</name>
