@@ -170,6 +170,8 @@ TZelLXQueryItemFrame::TZelLXQueryItemFrame(TZelLXQueryFrame* editor, QWidget* pa
             return;
         Data->Operator = CurrentOperator();
         ApplyOperator();
+        if (width() < NeededWidth())
+            Editor->WidenColumns(); // "near" takes a second value
         Changed();
     });
     connect(Values, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -276,8 +278,7 @@ int TZelLXQueryItemFrame::NeededWidth() const {
     int value = std::max(fontMetrics().averageCharWidth() * 10, Values->minimumWidth());
     int width =
         Connector->minimumWidth() + Negation->minimumWidth() + Operators->minimumWidth() + value;
-    auto ops = ZelQueryFieldOperators(field.Kind);
-    if (std::find(ops.begin(), ops.end(), okNear) != ops.end())
+    if (CurrentOperator() == okNear)
         width += Distance->minimumWidth() + value;
     if (field.HasMore)
         width += SubValues->minimumWidth();

@@ -254,6 +254,10 @@ void TZelLXQueryFrame::DeleteCondition(TZelLXQueryItemFrame* box) {
     ConditionChanged();
 }
 
+void TZelLXQueryFrame::WidenColumns() {
+    RebuildHeader();
+}
+
 void TZelLXQueryFrame::ConditionChanged() {
     if (Building)
         return;
