@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
 #include <QToolButton>
 
@@ -65,6 +66,17 @@ void WalkEditor(TZelLXQueryFrame& editor, TCaptions& captions) {
             for (TZelComboBox* list : {box.NegationList(), box.OperatorList(), box.ValueList(),
                                        box.DistanceList(), box.SubValueList()})
                 CollectList(list, captions);
+            // The value takes the room the lists leave: it ends at the buttons.
+            const QWidget* last = nullptr;
+            const QWidget* inputs[] = {box.Arg1Edit(), box.ValueList(), box.Arg2Edit(),
+                                       box.SubValueList()};
+            for (const QWidget* input : inputs)
+                if (input->isVisible() && (!last || input->x() > last->x()))
+                    last = input;
+            if (last && box.DeleteButton()->x() - (last->x() + last->width()) > 4)
+                captions.Cut << QString("gap after the value of %1: %2")
+                                    .arg(box.OperatorList()->currentText())
+                                    .arg(box.DeleteButton()->x() - (last->x() + last->width()));
         }
         box.AddButton()->click(); // a second condition shows and/or
         QApplication::processEvents();
@@ -88,7 +100,13 @@ protected:
             main.SetLanguagePair(source, target);
             main.FindAction("ViewLemmaSearchAction")->trigger();
             QApplication::processEvents();
-            WalkEditor(*main.LemmaQuery(), captions);
+            TZelLemmaQueryFrame& lemma = *main.LemmaQuery();
+            for (int dic = 0; dic < lemma.DictionaryComboBox()->count(); ++dic) {
+                lemma.DictionaryComboBox()->setCurrentIndex(dic);
+                QApplication::processEvents();
+                CheckFits(lemma.DictionaryComboBox(), "dictionary", captions);
+                WalkEditor(lemma, captions);
+            }
             main.FindAction("ViewWordFormSearchAction")->trigger();
             QApplication::processEvents();
             WalkEditor(*main.WordFormQuery(), captions);
