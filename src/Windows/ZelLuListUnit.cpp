@@ -431,6 +431,7 @@ void TZelLuListFrame::ShowMatch(bool matched) {
     NoMatch->setVisible(!matched);
     if (!matched)
         NoMatch->setText(tr("No headword begins with “%1”").arg(Find->text()));
+    Find->setAccessibleDescription(matched ? QString() : NoMatch->text());
     QPalette palette = QApplication::palette(Find);
     if (!matched) {
         QColor base = palette.color(QPalette::Base);

@@ -198,6 +198,7 @@ TEST_F(TLuListTest, ATextThatBeginsNoHeadwordIsTold) {
         if (!nearest.isEmpty()) {
             EXPECT_EQ(Selected(), nearest) << typed.toStdString();
             EXPECT_TRUE(told->text().contains(typed));
+            EXPECT_EQ(Frame.FindEdit()->accessibleDescription(), told->text()); // read out too
         }
     }
     // A search's result: typing positions within it, told the same way.
