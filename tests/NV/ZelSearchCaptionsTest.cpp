@@ -111,6 +111,17 @@ protected:
             QApplication::processEvents();
             WalkEditor(*main.WordFormQuery(), captions);
         }
+        // An editor offered every installed dictionary, switched from one to the next.
+        TZelLemmaQueryFrame every;
+        every.resize(1000, 300);
+        every.show();
+        every.SetDictionaries(GetDicList().get());
+        EXPECT_GE(every.DictionaryComboBox()->count(), 2); // both sides of the dictionary
+        for (int dic = 0; dic < every.DictionaryComboBox()->count(); ++dic) {
+            every.DictionaryComboBox()->setCurrentIndex(dic);
+            QApplication::processEvents();
+            WalkEditor(every, captions);
+        }
         return captions;
     }
 };
