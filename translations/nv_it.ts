@@ -1234,6 +1234,10 @@
         <source>Headwords</source>
         <translation>Lemmi</translation>
     </message>
+    <message>
+        <source>No headword begins with “%1”</source>
+        <translation>Nessun lemma inizia con «%1»</translation>
+    </message>
 </context>
 <context>
     <name>TZelMorphTreeFrame</name>
@@ -1691,6 +1695,50 @@
     <message>
         <source>Show where each translation comes from</source>
         <translation>Mostra da dove viene ogni traduzione</translation>
+    </message>
+    <message>
+        <source>Translation</source>
+        <translation>Traduzione</translation>
+    </message>
+    <message>
+        <source>Part of speech</source>
+        <translation>Parte del discorso</translation>
+    </message>
+    <message>
+        <source>Noun</source>
+        <translation>Sostantivo</translation>
+    </message>
+    <message>
+        <source>Verb</source>
+        <translation>Verbo</translation>
+    </message>
+    <message>
+        <source>Adjective</source>
+        <translation>Aggettivo</translation>
+    </message>
+    <message>
+        <source>Adverb</source>
+        <translation>Avverbio</translation>
+    </message>
+    <message>
+        <source>Preposition</source>
+        <translation>Preposizione</translation>
+    </message>
+    <message>
+        <source>Pronoun</source>
+        <translation>Pronome</translation>
+    </message>
+    <message>
+        <source>Conjunction</source>
+        <translation>Congiunzione</translation>
+    </message>
+    <message>
+        <source>Interjection</source>
+        <translation>Interiezione</translation>
+    </message>
+    <message>
+        <source>Article</source>
+        <translation>Articolo</translation>
     </message>
 </context>
 </TS>

@@ -15,7 +15,12 @@ inline QString ZelQString(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
 }
 
-// Bytes in the system code page.
+// A text of the engine: its resource strings and messages are UTF-8.
+inline QString ZelQStringFromEngine(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+// Bytes in the system code page: what dictionaries and morphologies hold.
 inline QString ZelQStringFromSystem(std::string_view bytes) {
     return ZelQString(ZelCodePageToWide(bytes, ZelGetSystemCodePage()));
 }

@@ -3,6 +3,7 @@
 #include "ZelUtils.h"
 
 #include "ZelBaseDataModule.h"
+#include "ZelQtText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -144,7 +145,7 @@ QIcon TZelFlagDataModule::SmallFlag(uint16_t language) {
 QAction* TZelFlagDataModule::CreateFlagItem(QObject* owner, uint16_t language) {
     QString name;
     try {
-        name = QString::fromStdString(GetNativeLangName(language));
+        name = ZelQStringFromSystem(GetNativeLangName(language));
     } catch (const std::exception&) {
         name = FlagName(language);
     }

@@ -14,10 +14,9 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include <unicode/uchar.h>
 
@@ -38,27 +37,30 @@ bool IsDigit(QChar c) {
     return c >= '0' && c <= '9';
 }
 
-// A list as wide as its widest caption, the button and a margin.
-// As wide as the widest caption, up to a limit (the box then shows the start of a longer
-// caption, its list the whole of it).
-void FitToCaptions(QComboBox* list, int limit = std::numeric_limits<int>::max()) {
+// As wide as its widest caption with the button and a margin, and never narrower than the
+// style draws it while in use.
+int CaptionsWidth(QComboBox* list) {
     int widest = 0;
     for (int i = 0; i < list->count(); ++i)
         widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
-    int width = widest + QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 10 + 8;
-    list->setFixedWidth(std::min(width, limit));
+    int flat = widest + QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 10 + 8;
+    return std::max(flat, list->sizeHint().width());
 }
 
+void FitToCaptions(QComboBox* list) {
+    list->setFixedWidth(CaptionsWidth(list));
+}
+
+// The width a box has until its column is dragged or its captions need more.
 constexpr int BoxWidth = 350;
 
+// Add and Delete: square glyph buttons as tall as a line of the box's text.
 QToolButton* GlyphButton(const QString& glyph, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(glyph);
-    button->setFixedSize(10, 10);
+    int side = std::max(16, parent->fontMetrics().height() + 4);
+    button->setFixedSize(side, side);
     button->setAutoRaise(true);
-    QFont font = button->font();
-    font.setPixelSize(9);
-    button->setFont(font);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -117,13 +119,11 @@ TZelLXQueryItemFrame::TZelLXQueryItemFrame(TZelLXQueryFrame* editor, QWidget* pa
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     Connector->addItems(
-        {ZelQStringFromSystem(ZelOpCaption(okOr)), ZelQStringFromSystem(ZelOpCaption(okAnd))});
-    Negation->addItems({QString(), ZelQStringFromSystem(ZelOpCaption(okNot))});
+        {ZelQStringFromEngine(ZelOpCaption(okOr)), ZelQStringFromEngine(ZelOpCaption(okAnd))});
+    Negation->addItems({QString(), ZelQStringFromEngine(ZelOpCaption(okNot))});
     for (int d = 2; d <= 8; ++d)
         Distance->addItem(QString::number(d));
-    Distance->setFixedWidth(fontMetrics().horizontalAdvance("8") +
-                            style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 10 + 8);
-    SubValues->setFixedWidth(96);
+    FitToCaptions(Distance);
     Connector->setAccessibleName(tr("And or Or"));
     Negation->setAccessibleName(tr("Not"));
     Operators->setAccessibleName(tr("Operator"));
@@ -137,11 +137,9 @@ TZelLXQueryItemFrame::TZelLXQueryItemFrame(TZelLXQueryFrame* editor, QWidget* pa
     for (QWidget* control : std::initializer_list<QWidget*>{Connector, Negation, Operators, Arg1,
                                                             Values, Distance, Arg2, SubValues})
         layout->addWidget(control, control == Arg1 || control == Values || control == Arg2 ? 1 : 0);
-    auto* buttons = new QVBoxLayout;
-    buttons->setSpacing(0);
-    buttons->addWidget(Delete);
-    buttons->addWidget(Add);
-    layout->addLayout(buttons);
+    layout->addSpacing(2);
+    layout->addWidget(Delete);
+    layout->addWidget(Add);
     ZelSetHelpContext(Connector, 23003);
     ZelSetHelpContext(Negation, 23004);
     ZelSetHelpContext(Operators, 23005);
@@ -172,6 +170,8 @@ TZelLXQueryItemFrame::TZelLXQueryItemFrame(TZelLXQueryFrame* editor, QWidget* pa
             return;
         Data->Operator = CurrentOperator();
         ApplyOperator();
+        if (width() < NeededWidth())
+            Editor->WidenColumns(); // "near" takes a second value
         Changed();
     });
     connect(Values, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -227,19 +227,20 @@ void TZelLXQueryItemFrame::Fill(TZelLXQueryItemData& item, int position) {
     Operators->clear();
     for (TZelOpKind op : ZelQueryFieldOperators(field.Kind)) {
         QString caption = op == okEqInt && field.Kind == qkX && !field.CustomName.empty()
-                              ? ZelQStringFromSystem((field.CustomName))
-                              : ZelQStringFromSystem(ZelOpCaption(op));
+                              ? ZelQStringFromSystem(field.CustomName)
+                              : ZelQStringFromEngine(ZelOpCaption(op));
         Operators->addItem(ZelGuiTranslate(caption), int(op));
     }
-    // A long operator ("contiene la parola (caratteri jolly)") leaves the value room.
-    FitToCaptions(Operators, BoxWidth / 2);
+    FitToCaptions(Operators);
     Operators->setEnabled(Operators->count() > 1);
     Values->clear();
     Values->addItem(QString());
     if ((field.Kind == qkC || field.Kind == qkX) && field.GetValues())
         for (const std::string& name : field.GetValues()->Names)
-            Values->addItem(ZelGuiTranslate(ZelQStringFromSystem((name))));
+            Values->addItem(ZelGuiTranslate(ZelQStringFromSystem(name)));
+    Values->setMinimumWidth(Values->count() > 1 ? CaptionsWidth(Values) : 0);
     SubValues->setVisible(field.HasMore);
+    SubValues->setFixedWidth(std::max(96, WidestSubValues(field)));
     int index = Operators->findData(int(item.Operator));
     Operators->setCurrentIndex(std::max(index, 0));
     ApplyOperator();
@@ -247,11 +248,42 @@ void TZelLXQueryItemFrame::Fill(TZelLXQueryItemData& item, int position) {
         Values->setCurrentIndex(std::clamp(std::atoi(item.Arg1.c_str()), 0, Values->count() - 1));
         FillSubValues();
     } else {
-        Arg1->setText(ZelQStringFromSystem((item.Arg1)));
+        Arg1->setText(ZelQStringFromSystem(item.Arg1));
     }
-    Arg2->setText(ZelQStringFromSystem((item.Arg2)));
+    Arg2->setText(ZelQStringFromSystem(item.Arg2));
     Distance->setCurrentIndex(std::clamp(item.NearDistance - 2, 0, 6));
     Refreshing = false;
+    if (width() < NeededWidth())
+        setFixedWidth(NeededWidth());
+}
+
+int TZelLXQueryItemFrame::WidestSubValues(TZelLXQueryField& field) {
+    const TZelQueryValues* values = field.GetValues();
+    if (!values || !field.HasMore)
+        return 0;
+    TZelComboBox probe;
+    probe.setFont(SubValues->font());
+    for (const auto& subValues : values->SubValues)
+        if (subValues)
+            for (const std::string& name : subValues->Names)
+                probe.addItem(ZelGuiTranslate(ZelQStringFromSystem(name)));
+    return CaptionsWidth(&probe);
+}
+
+// Every list whole, room for a value (two for "near"), the sub-value and the buttons.
+int TZelLXQueryItemFrame::NeededWidth() const {
+    if (!Data)
+        return BoxWidth;
+    TZelLXQueryField& field = Data->Owner->GetField();
+    int value = std::max(fontMetrics().averageCharWidth() * 10, Values->minimumWidth());
+    int width =
+        Connector->minimumWidth() + Negation->minimumWidth() + Operators->minimumWidth() + value;
+    if (CurrentOperator() == okNear)
+        width += Distance->minimumWidth() + value;
+    if (field.HasMore)
+        width += SubValues->minimumWidth();
+    int margins = 2 * frameWidth() + 2;
+    return width + 2 + Add->minimumWidth() + Delete->minimumWidth() + margins;
 }
 
 void TZelLXQueryItemFrame::ApplyOperator() {
@@ -292,7 +324,7 @@ void TZelLXQueryItemFrame::FillSubValues() {
         if (values && picked > 0 && size_t(picked - 1) < values->SubValues.size() &&
             values->SubValues[size_t(picked - 1)])
             for (const std::string& name : values->SubValues[size_t(picked - 1)]->Names) {
-                SubValues->addItem(ZelGuiTranslate(ZelQStringFromSystem((name))));
+                SubValues->addItem(ZelGuiTranslate(ZelQStringFromSystem(name)));
                 any = true;
             }
         SubValues->setCurrentIndex(std::clamp(Data->SubValue, 0, SubValues->count() - 1));

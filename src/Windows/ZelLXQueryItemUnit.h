@@ -35,6 +35,8 @@ public:
     QToolButton* AddButton() const { return Add; }
     QToolButton* DeleteButton() const { return Delete; }
 
+    // The narrowest the box can be with every caption whole.
+    int NeededWidth() const;
     // Whether a character may be typed into a value under the operator.
     static bool AcceptsCharacter(QChar c, TZelOpKind op, bool wordForms, IZelDic* dic);
 
@@ -43,6 +45,7 @@ protected:
 
 private:
     void ApplyOperator();
+    int WidestSubValues(TZelLXQueryField& field);
     void FillSubValues();
     void Changed();
     bool WordForms() const;

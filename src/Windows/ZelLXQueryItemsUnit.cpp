@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
+
 TZelLXQueryItemsFrame::TZelLXQueryItemsFrame(TZelLXQueryFrame* editor, int fieldIndex,
                                              QWidget* parent)
     : QWidget(parent), Editor(editor), Field(fieldIndex), Label(new QLabel(this)),
@@ -47,6 +49,10 @@ void TZelLXQueryItemsFrame::SyncWithConditions(TZelLXQueryItemsData& data) {
     UpdateWidth();
 }
 
+int TZelLXQueryItemsFrame::NeededLabelWidth() const {
+    return std::max(112, Label->sizeHint().width() + 8);
+}
+
 void TZelLXQueryItemsFrame::SetLabelWidth(int width) {
     Label->setFixedWidth(width);
     UpdateWidth();
@@ -54,13 +60,13 @@ void TZelLXQueryItemsFrame::SetLabelWidth(int width) {
 
 void TZelLXQueryItemsFrame::SetBoxWidth(int column, int width) {
     if (column >= 0 && column < int(Items.size()))
-        Items[size_t(column)]->setFixedWidth(width);
+        Items[size_t(column)]->setFixedWidth(std::max(width, Items[size_t(column)]->NeededWidth()));
     UpdateWidth();
 }
 
 void TZelLXQueryItemsFrame::UpdateWidth() {
-    int width = Label->width();
+    int width = Label->minimumWidth();
     for (TZelLXQueryItemFrame* box : Items)
-        width += box->width();
+        width += box->minimumWidth();
     setFixedWidth(width);
 }

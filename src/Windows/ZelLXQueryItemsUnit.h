@@ -22,7 +22,10 @@ public:
     const std::vector<TZelLXQueryItemFrame*>& Boxes() const { return Items; }
     // As many boxes as the field has conditions, each filled from its condition.
     void SyncWithConditions(TZelLXQueryItemsData& data);
+    // The label's width with its field's name whole.
+    int NeededLabelWidth() const;
     void SetLabelWidth(int width);
+    // A box is never made narrower than its captions need.
     void SetBoxWidth(int column, int width);
 
 private:

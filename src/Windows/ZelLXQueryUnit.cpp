@@ -124,6 +124,30 @@ void TZelLXQueryFrame::Rebuild() {
     emit QueryChanged();
 }
 
+// The labels as wide as the widest name needs, and the boxes of a column as wide as the
+// widest of them, so that the columns line up under the header.
+void TZelLXQueryFrame::AlignColumns() {
+    int label = 0;
+    size_t columns = 0;
+    for (TZelLXQueryItemsFrame* row : RowFrames) {
+        label = std::max({label, row->FieldLabel()->minimumWidth(), row->NeededLabelWidth()});
+        columns = std::max(columns, row->Boxes().size());
+    }
+    for (TZelLXQueryItemsFrame* row : RowFrames)
+        if (row->FieldLabel()->minimumWidth() != label)
+            row->SetLabelWidth(label);
+    for (size_t column = 0; column < columns; ++column) {
+        int width = 0;
+        for (TZelLXQueryItemsFrame* row : RowFrames)
+            if (column < row->Boxes().size())
+                width = std::max({width, row->Boxes()[column]->minimumWidth(),
+                                  row->Boxes()[column]->NeededWidth()});
+        for (TZelLXQueryItemsFrame* row : RowFrames)
+            if (column < row->Boxes().size() && row->Boxes()[column]->minimumWidth() != width)
+                row->SetBoxWidth(int(column), width);
+    }
+}
+
 // The label's column, then "Condition n" as wide as the first row's box of that column.
 void TZelLXQueryFrame::RebuildHeader() {
     HeaderModel->clear();
@@ -131,6 +155,7 @@ void TZelLXQueryFrame::RebuildHeader() {
         HeaderView->hide();
         return;
     }
+    AlignColumns();
     HeaderView->show();
     std::vector<int> widths{RowFrames.front()->FieldLabel()->width()};
     for (TZelLXQueryItemsFrame* row : RowFrames)
@@ -154,11 +179,24 @@ void TZelLXQueryFrame::RebuildHeader() {
 void TZelLXQueryFrame::OnSectionResized(int section, int size) {
     if (Building)
         return;
-    for (TZelLXQueryItemsFrame* row : RowFrames) {
+    // Every row's label or box of the column alike, never narrower than one of them needs.
+    size_t column = size_t(section - 1);
+    int applied = size;
+    for (TZelLXQueryItemsFrame* row : RowFrames)
         if (section == 0)
-            row->SetLabelWidth(size);
+            applied = std::max(applied, row->NeededLabelWidth());
+        else if (column < row->Boxes().size())
+            applied = std::max(applied, row->Boxes()[column]->NeededWidth());
+    for (TZelLXQueryItemsFrame* row : RowFrames)
+        if (section == 0)
+            row->SetLabelWidth(applied);
         else
-            row->SetBoxWidth(section - 1, size);
+            row->SetBoxWidth(section - 1, applied);
+    // A column dragged narrower than its captions need stops there.
+    if (applied > size) {
+        Building = true;
+        HeaderView->resizeSection(section, applied);
+        Building = false;
     }
     int total = 0;
     for (int i = 0; i < HeaderView->count(); ++i)
@@ -216,6 +254,10 @@ void TZelLXQueryFrame::DeleteCondition(TZelLXQueryItemFrame* box) {
     ConditionChanged();
 }
 
+void TZelLXQueryFrame::WidenColumns() {
+    RebuildHeader();
+}
+
 void TZelLXQueryFrame::ConditionChanged() {
     if (Building)
         return;
@@ -238,6 +280,7 @@ void TZelLXQueryFrame::ClearQuery() {
 
 bool TZelLXQueryFrame::Search() {
     Initialize();
+    Progress.reset(); // the last search's window, possibly still showing its figures
     Progress = std::make_unique<TZelDicLookProgressForm>(window());
     TZelDicLookProgressForm* progress = Progress.get();
     QueryObject->OnProgress = [progress](TZelLXQuery&, int32_t position, int32_t found,

@@ -43,6 +43,8 @@ public:
     void DeleteCondition(TZelLXQueryItemFrame* box);
     // A condition was edited: Search follows whether the query is complete.
     void ConditionChanged();
+    // A box needs more room than its column has: the column widens for every row.
+    void WidenColumns();
 
     const std::vector<TZelLXQueryItemsFrame*>& Rows() const { return RowFrames; }
     QHeaderView* Header() const { return HeaderView; }
@@ -61,6 +63,7 @@ protected:
 
 private:
     void RebuildHeader();
+    void AlignColumns();
     void OnSectionResized(int section, int size);
     TZelLXQueryItemFrame* FocusedBox() const;
     void FocusBox(TZelLXQueryItemsFrame& row, int position);

@@ -109,7 +109,9 @@ void TZelLuListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                                const QModelIndex& index) const {
     const QPalette& palette = option.palette;
     bool selected = option.state & QStyle::State_Selected;
-    bool focused = option.state & QStyle::State_HasFocus || Frame->List()->hasFocus();
+    // Typing in the find box works the list: its selection is the active one then too.
+    bool focused = option.state & QStyle::State_HasFocus || Frame->List()->hasFocus() ||
+                   Frame->FindEdit()->hasFocus();
     QColor background = palette.color(QPalette::Base), text = palette.color(QPalette::Text);
     if (selected) {
         background = palette.color(focused ? QPalette::Highlight : QPalette::Button);
@@ -161,8 +163,9 @@ void TZelLuListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
 }
 
+// Rows as wide as the widest drawn so far: a long headword is scrolled to, never cut.
 QSize TZelLuListDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return QSize(16, Frame->RowHeight());
+    return QSize(Frame->WidestTextWidth(), Frame->RowHeight());
 }
 
 // ----- the pane ---------------------------------------------------------------------------------
@@ -170,7 +173,8 @@ QSize TZelLuListDelegate::sizeHint(const QStyleOptionViewItem&, const QModelInde
 TZelLuListFrame::TZelLuListFrame(QWidget* parent)
     : QWidget(parent), Dics(ZelMake<TZelDicList>()), ChooserBox(new QWidget(this)),
       Chooser(new QComboBox(ChooserBox)), Find(new QLineEdit(this)),
-      MultiwordsToggle(new QToolButton(this)), ListView(new QListView(this)), PaneView(this) {
+      MultiwordsToggle(new QToolButton(this)), NoMatch(new QLabel(this)),
+      ListView(new QListView(this)), PaneView(this) {
     setObjectName("ZelLuListFrame");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -189,6 +193,11 @@ TZelLuListFrame::TZelLuListFrame(QWidget* parent)
     findLayout->addWidget(Find, 1);
     findLayout->addWidget(MultiwordsToggle);
     layout->addLayout(findLayout);
+    NoMatch->setObjectName("NoMatchLabel");
+    NoMatch->setWordWrap(true);
+    NoMatch->setContentsMargins(4, 0, 2, 0);
+    NoMatch->hide();
+    layout->addWidget(NoMatch);
     Find->setObjectName("FindEdit");
     Find->setAccessibleName(tr("Find headword"));
     Find->setClearButtonEnabled(true);
@@ -281,6 +290,7 @@ void TZelLuListFrame::OnChooserChange(int index) {
 
 void TZelLuListFrame::ShowCursorNow(ZelRef<IZelArrayCursor> cursor) {
     SetFindText({});
+    ShowMatch(true);
     WidestText = 16;
     Model.SetCursor(std::move(cursor));
     PositionFromFindBox();
@@ -381,6 +391,7 @@ void TZelLuListFrame::PositionFromFindBoxNow() {
         }
     }
     int row = std::min(int(index), count - 1);
+    ShowMatch(!dic || RowBeginsWithFindText(*dic, *cursor, row));
     Positioning = true;
     if (row == SelectedRow())
         OnRowSelected(row);
@@ -393,6 +404,43 @@ void TZelLuListFrame::PositionFromFindBoxNow() {
         if (top < count - visible)
             SetTopRow(top);
     }
+}
+
+// Whether the headword at the row begins with the find box's text, compared as the list
+// compares (loosely: "Citta" begins "città di Castello").
+bool TZelLuListFrame::RowBeginsWithFindText(IZelDic& dic, IZelArrayCursor& cursor, int row) {
+    std::u16string typed = ZelComposedText(Find->text().toStdU16String());
+    if (typed.empty())
+        return true;
+    std::string typedText = ZelMake<TZelLu>(nullptr, typed, 0, 0)->GetText();
+    cursor.SetIndex(row);
+    ZelRef<IZelLu> lu = ZelQuery<IZelLu>(&cursor);
+    if (!lu)
+        return false;
+    std::u16string headword = lu->GetWideText();
+    for (size_t length = 1; length <= headword.size(); ++length) {
+        ZelRef<TZelLu> start = ZelMake<TZelLu>(nullptr, headword.substr(0, length), 0, 0);
+        if (dic.CompareLuLoose(*start, typedText) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Landing on the nearest headword is told when it does not begin with the text.
+void TZelLuListFrame::ShowMatch(bool matched) {
+    NoMatch->setVisible(!matched);
+    if (!matched)
+        NoMatch->setText(tr("No headword begins with “%1”").arg(Find->text()));
+    Find->setAccessibleDescription(matched ? QString() : NoMatch->text());
+    QPalette palette = QApplication::palette(Find);
+    if (!matched) {
+        QColor base = palette.color(QPalette::Base);
+        QColor warning(230, 60, 60);
+        palette.setColor(QPalette::Base, QColor((base.red() * 3 + warning.red()) / 4,
+                                                (base.green() * 3 + warning.green()) / 4,
+                                                (base.blue() * 3 + warning.blue()) / 4));
+    }
+    Find->setPalette(palette);
 }
 
 void TZelLuListFrame::SelectRow(int row) {
@@ -459,8 +507,14 @@ void TZelLuListFrame::NoteWidth(int width) const {
     QTimer::singleShot(0, self, [self] { self->LayoutList(); });
 }
 
+// The rows on a grid as wide as the widest text: the list view keeps the size of its first
+// uniform row otherwise, and a longer headword further down would be cut.
 void TZelLuListFrame::LayoutList() {
-    ListView->doItemsLayout();
+    QSize cell(WidestText, RowPixels);
+    if (ListView->gridSize() != cell)
+        ListView->setGridSize(cell);
+    else
+        ListView->doItemsLayout();
 }
 
 TZelLuListState TZelLuListFrame::GetState() const {
@@ -498,6 +552,8 @@ void TZelLuListFrame::SetState(const TZelLuListState& state) {
 
 // Page Up, Page Down, Up and Down in the find box move in the list.
 bool TZelLuListFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Find && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        ListView->viewport()->update(); // the selection's colour follows the focus
     if (watched == Find && event->type() == QEvent::KeyPress) {
         int key = static_cast<QKeyEvent*>(event)->key();
         int count = Model.rowCount();

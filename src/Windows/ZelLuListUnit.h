@@ -17,6 +17,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListView;
 class QToolButton;
@@ -109,6 +110,9 @@ public:
     int VisibleRows() const;
     // Widens the rows to a width drawn (the delegate's report).
     void NoteWidth(int width) const;
+    int WidestTextWidth() const { return WidestText; }
+    // Shown while the find box's text begins no headword (the list is on the nearest).
+    QLabel* NoMatchLabel() const { return NoMatch; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -121,6 +125,8 @@ private:
     void PositionFromFindBox();
     void PositionFromFindBoxNow();
     void Guarded(const std::function<void()>& step);
+    bool RowBeginsWithFindText(IZelDic& dic, IZelArrayCursor& cursor, int row);
+    void ShowMatch(bool matched);
     void SelectRow(int row);
     void OnRowSelected(int row);
     void SetTopRow(int row);
@@ -134,6 +140,7 @@ private:
     QComboBox* Chooser;
     QLineEdit* Find;
     QToolButton* MultiwordsToggle;
+    QLabel* NoMatch;
     QAction* Multiwords;
     QListView* ListView;
     TZelLuListView PaneView;

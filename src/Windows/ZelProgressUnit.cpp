@@ -53,6 +53,8 @@ TZelProgressForm::TZelProgressForm(QWidget* parent)
     connect(Button, &QPushButton::clicked, this, &TZelProgressForm::OnButton);
     Ticker->setInterval(1000);
     connect(Ticker, &QTimer::timeout, this, &TZelProgressForm::UpdateTimes);
+    // Closing when done unless the user chose otherwise: an instant search leaves nothing.
+    CloseCheck->setChecked(true);
     try {
         if (auto key = ZelSettings().OpenKey(TZelHive::CurrentUser, SettingsKey(), false))
             if (auto close = key->ReadInteger("CloseWhenDone"))
@@ -60,14 +62,19 @@ TZelProgressForm::TZelProgressForm(QWidget* parent)
     } catch (const EZelError&) {
         // An unreadable value keeps the box as it is.
     }
+    // Kept as soon as it is changed: the next search's window is made before this one goes.
+    connect(CloseCheck, &QCheckBox::toggled, this, &TZelProgressForm::SaveCloseWhenDone);
     setMinimumWidth(340);
 }
 
-TZelProgressForm::~TZelProgressForm() {
+TZelProgressForm::~TZelProgressForm() = default;
+
+void TZelProgressForm::SaveCloseWhenDone() {
     try {
         auto key = ZelSettings().OpenKey(TZelHive::CurrentUser, SettingsKey(), true);
         key->WriteInteger("CloseWhenDone", CloseCheck->isChecked() ? 1 : 0);
     } catch (const EZelError&) {
+        // The choice holds for this window.
     }
 }
 

@@ -58,6 +58,7 @@ protected:
 
 private:
     void OnButton();
+    void SaveCloseWhenDone();
 
     QProgressBar* Bar;
     QLabel* ElapsedField;

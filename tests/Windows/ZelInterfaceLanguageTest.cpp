@@ -3,11 +3,13 @@
 #include "ZelInterfaceLanguage.h"
 #include "ZelErrors.h"
 #include "ZelFiles.h"
+#include "ZelFlagDataModule.h"
 #include "ZelResStrings.h"
 #include "ZelResourceModule.h"
 #include "ZelSettingsStore.h"
 #include "ZelTestSupport.h"
 
+#include <QAction>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -110,4 +112,13 @@ TEST(InterfaceLanguage, EveryEngineTextIsTranslated) {
     for (int id = 0; id < int(TZelResId::Count); ++id)
         EXPECT_FALSE(catalogue.translate("Engine", ZelDefaultStr(TZelResId(id))).isEmpty())
             << ZelResName(TZelResId(id));
+}
+
+// The languages' own names come from the locale data in the system code page: the menu of
+// languages reads "Français", never "Fran\uFFFDais".
+TEST(InterfaceLanguage, TheLanguagesMenuShowsEachLanguagesOwnName) {
+    TZelFlagDataModule flags;
+    QObject owner;
+    EXPECT_EQ(flags.CreateFlagItem(&owner, 0x0C)->text(), QString::fromUtf8("Français"));
+    EXPECT_EQ(flags.CreateFlagItem(&owner, 0x10)->text(), "Italiano");
 }

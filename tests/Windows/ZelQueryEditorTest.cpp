@@ -135,9 +135,15 @@ TEST_F(TEditorTest, AddingAndDeletingConditions) {
     EXPECT_EQ(header->model()->headerData(1, Qt::Horizontal).toString(), "Condition 1");
     EXPECT_EQ(header->model()->headerData(3, Qt::Horizontal).toString(), "Condition 3");
     EXPECT_EQ(header->sectionSize(0), Editor.Rows()[0]->FieldLabel()->width());
-    header->resizeSection(2, 400); // dragging a section widens that column of every row
-    EXPECT_EQ(Box(1, 1).width(), 400);
-    EXPECT_EQ(Box(3, 1).width(), 400);
+    int needed = std::max(Box(1, 1).NeededWidth(), Box(3, 1).NeededWidth());
+    int wide = needed + 60;
+    header->resizeSection(2, wide); // dragging a section widens that column of every row
+    EXPECT_EQ(Box(1, 1).width(), wide);
+    EXPECT_EQ(Box(3, 1).width(), wide);
+    header->resizeSection(2, 100); // and narrows it as far as its captions allow
+    EXPECT_EQ(Box(1, 1).width(), needed);
+    EXPECT_EQ(Box(3, 1).width(), needed);
+    EXPECT_EQ(header->sectionSize(2), needed);
     QTest::keyClick(Box(1, 2).Arg1Edit(), Qt::Key_Delete, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(Editor.Rows()[1]->Boxes().size(), 2u);
@@ -165,6 +171,24 @@ TEST_F(TEditorTest, ASearchShowsItsResult) {
         EXPECT_TRUE(progress->isVisible());
         EXPECT_EQ(progress->CancelButton()->text(), "&Close");
     }
+}
+
+// Searches in a row: the first closes its window when done (the default); one whose user
+// turned that off stays with its figures; the choice made there holds for the next.
+TEST_F(TEditorTest, EachSearchFollowsTheLastCloseWhenDoneChoice) {
+    QTest::keyClicks(Box(0).Arg1Edit(), "word1");
+    Editor.SearchAction()->trigger();
+    ASSERT_NE(Editor.ProgressWindow(), nullptr);
+    EXPECT_FALSE(Editor.ProgressWindow()->isVisible());
+    Editor.ProgressWindow()->CloseWhenDone()->setChecked(false); // as during a long search
+    Editor.SearchAction()->trigger();
+    TZelDicLookProgressForm* progress = Editor.ProgressWindow();
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->CancelButton()->text(), "&Close");
+    progress->CloseWhenDone()->setChecked(true);
+    progress->CancelButton()->click();
+    Editor.SearchAction()->trigger();
+    EXPECT_FALSE(Editor.ProgressWindow()->isVisible());
 }
 
 } // namespace

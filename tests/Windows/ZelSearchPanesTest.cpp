@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -99,6 +100,21 @@ TEST_F(TProgressTest, CancelAndCloseWhenDone) {
     EXPECT_FALSE(again.isVisible());
 }
 
+// Each search makes its window before the last one's goes: the choice made in one window
+// reaches the next, and a window made earlier never writes back an older choice. Closing
+// when done is the default, so an instant search leaves no window behind.
+TEST_F(TProgressTest, TheCloseWhenDoneChoiceReachesTheNextWindow) {
+    auto first = std::make_unique<TZelDicLookProgressForm>();
+    EXPECT_TRUE(first->CloseWhenDone()->isChecked());
+    first->CloseWhenDone()->setChecked(false);
+    auto second = std::make_unique<TZelDicLookProgressForm>();
+    EXPECT_FALSE(second->CloseWhenDone()->isChecked());
+    second->CloseWhenDone()->setChecked(true);
+    first.reset();
+    TZelDicLookProgressForm third;
+    EXPECT_TRUE(third.CloseWhenDone()->isChecked());
+}
+
 class TLuListTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -137,7 +153,7 @@ TEST_F(TLuListTest, TypingPositionsOnTheExactHeadword) {
     ASSERT_TRUE(Frame.ShowMultiwordsAction()->isEnabled());
     EXPECT_FALSE(Frame.ShowMultiwordsAction()->isChecked()); // hidden by default
     int rows = Frame.List()->model()->rowCount();
-    EXPECT_EQ(rows, 65); // the two multi-word headwords left out
+    EXPECT_EQ(rows, 66); // the two multi-word headwords left out
     // "ab" and "Ab" are loosely equal: typing the second of them in the list's order finds
     // the first, then steps on to the exact one.
     QString second = Row(1);
@@ -152,7 +168,7 @@ TEST_F(TLuListTest, TypingPositionsOnTheExactHeadword) {
     EXPECT_EQ(Frame.SelectedRow(), rows - 1);
     Type("a b");
     EXPECT_TRUE(Frame.ShowMultiwordsAction()->isChecked());
-    EXPECT_EQ(Frame.List()->model()->rowCount(), 67);
+    EXPECT_EQ(Frame.List()->model()->rowCount(), 68);
     EXPECT_EQ(Selected(), "a b");
     EXPECT_EQ(Frame.FindEdit()->text(), "a b");
     QTest::keyClick(Frame.FindEdit(), Qt::Key_Backspace);
@@ -160,10 +176,75 @@ TEST_F(TLuListTest, TypingPositionsOnTheExactHeadword) {
     QTest::keyClicks(Frame.FindEdit(), "b");
     EXPECT_EQ(Frame.FindEdit()->text(), "ab");
     EXPECT_FALSE(Frame.ShowMultiwordsAction()->isChecked());
-    EXPECT_EQ(Frame.List()->model()->rowCount(), 65);
+    EXPECT_EQ(Frame.List()->model()->rowCount(), 66);
     EXPECT_EQ(Selected(), "ab");
     ASSERT_FALSE(Chosen.empty());
     EXPECT_EQ(Chosen.back(), "ab"); // the window is told of every position
+}
+
+// A text that begins no headword still lands on the nearest one, and the pane says so.
+TEST_F(TLuListTest, ATextThatBeginsNoHeadwordIsTold) {
+    Frame.ShowDictionaries(Dics.get());
+    auto* told = Frame.findChild<QLabel*>("NoMatchLabel");
+    ASSERT_NE(told, nullptr);
+    const std::vector<std::pair<QString, QString>> cases = {
+        // typed, the row landed on ("" when a headword begins with the text)
+        {"word1", ""},       {"WORD5", ""}, {"pea", ""},     {"ab", ""},        {"", ""},
+        {"wordz", "word59"}, {"b", "pear"}, {"abd", "pear"}, {"zzz", "word59"},
+    };
+    for (const auto& [typed, nearest] : cases) {
+        Type(typed);
+        EXPECT_EQ(told->isVisible(), !nearest.isEmpty()) << typed.toStdString();
+        if (!nearest.isEmpty()) {
+            EXPECT_EQ(Selected(), nearest) << typed.toStdString();
+            EXPECT_TRUE(told->text().contains(typed));
+            EXPECT_EQ(Frame.FindEdit()->accessibleDescription(), told->text()); // read out too
+        }
+    }
+    // A search's result: typing positions within it, told the same way.
+    ZelRef<TZelArrayCursorFilter> result = ZelMake<TZelArrayCursorFilter>(English->GetEntries());
+    for (int32_t i : {2, 30})
+        result->Add(i);
+    Frame.ShowCursor(result);
+    EXPECT_FALSE(told->isVisible());
+    Type("b");
+    EXPECT_TRUE(told->isVisible());
+}
+
+// The rows widen to the widest headword drawn: a long one is scrolled to, never cut.
+TEST_F(TLuListTest, RowsWidenToTheWidestHeadwordDrawn) {
+    Frame.resize(160, Frame.height());
+    Frame.ShowDictionaries(Dics.get());
+    Type("pneumono");
+    Frame.List()->viewport()->repaint();
+    QTest::qWait(50); // the relayout the painting asked for
+    int needed = Frame.List()->fontMetrics().horizontalAdvance(Selected());
+    EXPECT_GE(Frame.List()->visualRect(Frame.List()->currentIndex()).width(), needed);
+    EXPECT_GT(Frame.List()->horizontalScrollBar()->maximum(), 0);
+}
+
+// While the find box has the focus, the list's selection is painted as the active one.
+TEST_F(TLuListTest, TheSelectionLooksActiveWhileTypingInTheFindBox) {
+    Frame.ShowDictionaries(Dics.get());
+    QApplication::setActiveWindow(&Frame);
+    Frame.FindEdit()->setFocus();
+    Type("word50");
+    ASSERT_TRUE(Frame.FindEdit()->hasFocus());
+    auto selectionColour = [this] {
+        Frame.List()->viewport()->repaint();
+        QImage image = Frame.List()->viewport()->grab().toImage();
+        QRect row = Frame.List()->visualRect(Frame.List()->currentIndex());
+        return image.pixelColor(std::min(row.right(), image.width() - 1) - 4, row.center().y());
+    };
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue()) <
+               8;
+    };
+    QPalette palette = Frame.List()->palette();
+    EXPECT_TRUE(near(selectionColour(), palette.color(QPalette::Highlight)));
+    Frame.FindEdit()->clearFocus(); // neither list nor find box: the inactive look
+    EXPECT_TRUE(near(selectionColour(), palette.color(QPalette::Button)));
 }
 
 TEST_F(TLuListTest, PagingKeepsTheLastPageFull) {
