@@ -196,6 +196,15 @@ def cross_reference(app):
     assert "ospitare" not in text, text[:120]
 
 
+def close_progress():
+    """The progress window closes itself when the search is done, unless the user chose to
+    keep its figures: then it waits for Close."""
+    time.sleep(1)
+    close = find(pyatspi.Registry.getDesktop(0), named("Close", pyatspi.ROLE_PUSH_BUTTON))
+    if close:
+        click(close)
+
+
 @journey("run an advanced search and open a result")
 def advanced_search(app):
     click(wait_for(lambda: find(app, named("Advanced Search")), "Advanced Search"))
@@ -205,10 +214,7 @@ def advanced_search(app):
     click(values[1])  # the second field: the translation
     type_text("house")
     key("Return")
-    # The progress window keeps its figures until Close.
-    close = wait_for(lambda: find(pyatspi.Registry.getDesktop(0),
-                                  named("Close", pyatspi.ROLE_PUSH_BUTTON)), "Close", 10)
-    click(close)
+    close_progress()
     entry_with(app, "house")
     results = wait_for(lambda: find(app, named("Headwords")), "the results")
     assert results.childCount >= 1, results.childCount
@@ -243,9 +249,7 @@ def word_form_search(app):
     click(value)
     type_text("gatt")
     key("Return")
-    close = wait_for(lambda: find(pyatspi.Registry.getDesktop(0),
-                                  named("Close", pyatspi.ROLE_PUSH_BUTTON)), "Close", 10)
-    click(close)
+    close_progress()
     results = wait_for(lambda: find(app, named("Headwords")), "the results")
     rows = wait_for(lambda: [results.getChildAtIndex(i) for i in range(results.childCount)
                              if results.getChildAtIndex(i).name == "gatti"] or None,
