@@ -115,6 +115,8 @@ void TZelLangForm::CreateLanguageActions() {
 void TZelLangForm::BuildLayout() {
     Source->setObjectName("SourceEdit");
     Source->setAccessibleName(tr("Source text"));
+    // What to do, shown while the text is empty (a first start opens on it).
+    Source->setPlaceholderText(tr("Type or paste a text here, then press Enter or click Analyze."));
     Source->document()->setUndoRedoEnabled(true);
     Source->setAcceptRichText(true);
     Source->installEventFilter(this);

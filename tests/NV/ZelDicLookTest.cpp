@@ -46,7 +46,7 @@ namespace {
 class TDicLookTest : public TStartupTest {
 protected:
     TZelNVMainForm& Main() { return *Startup->MainForm(); }
-    // The program started, in Free Text (a first start opens on the headword list).
+    // The program started, in Free Text (the mode of a first start).
     bool StartInFreeText() {
         if (!Start())
             return false;

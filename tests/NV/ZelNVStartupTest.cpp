@@ -44,6 +44,8 @@
 #include "ZelStartupFixture.h"
 
 TEST_F(TStartupTest, StepsRunInOrder) {
+    TLocaleEnvironment system;
+    system.SetLang("it_IT.UTF-8");
     ZelSetCommandLine(std::vector<std::string>{});
     ASSERT_TRUE(Start()) << (Dialogs->Shown.empty() ? "" : Dialogs->Shown[0]);
     EXPECT_EQ(Steps,
@@ -59,7 +61,7 @@ TEST_F(TStartupTest, StepsRunInOrder) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Steps.back(), "first idle");
     EXPECT_FALSE(Startup->Splash());
-    // Italian by default: the engine speaks Italian.
+    // The system's Italian, as no language is stored: the engine speaks Italian.
     EXPECT_EQ(TZelInterfaceLanguage::Current(), 0x10);
     EXPECT_EQ(ZelLoadStr(TZelResId::OpAnagramOf), "anagramma di");
 }
@@ -95,6 +97,33 @@ TEST_F(TStartupTest, TheInterfaceLanguageOfTheSettings) {
     EXPECT_EQ(Dialogs->Shown[0],
               "Error loading resource file \"" + ZelExecutableFolder() + "/Locales/NV.ITA\"");
     EXPECT_EQ(Steps.back(), "interface language"); // nothing after it ran
+}
+
+// Until the user chooses an interface language, the program speaks the system's: Italian
+// for an Italian locale, English for any other; a language the user chose holds.
+TEST_F(TStartupTest, TheInterfaceLanguageOfTheSystemUntilOneIsChosen) {
+    TLocaleEnvironment system;
+    for (const auto& [lang, expected] :
+         std::vector<std::pair<const char*, uint16_t>>{{"it_IT.UTF-8", 0x10},
+                                                       {"en_US.UTF-8", 0x09},
+                                                       {"de_DE.UTF-8", 0x09},
+                                                       {"C.UTF-8", 0x09}}) {
+        system.SetLang(lang);
+        ASSERT_TRUE(Start()) << lang;
+        EXPECT_EQ(TZelInterfaceLanguage::Current(), expected) << lang;
+        EXPECT_EQ(Startup->DataModule()->GetLocale(), expected) << lang;
+        Startup.reset();
+        TZelInterfaceLanguage::Unload();
+    }
+    for (const auto& [lang, stored] : std::vector<std::pair<const char*, int32_t>>{
+             {"it_IT.UTF-8", 0x09}, {"en_US.UTF-8", 0x10}}) {
+        system.SetLang(lang);
+        WriteLocale(stored);
+        ASSERT_TRUE(Start()) << lang;
+        EXPECT_EQ(TZelInterfaceLanguage::Current(), stored) << lang;
+        Startup.reset();
+        TZelInterfaceLanguage::Unload();
+    }
 }
 
 TEST_F(TStartupTest, AMissingDictionaryEndsTheStartUpBeforeAnyWindow) {
