@@ -262,7 +262,7 @@ TEST_F(TNVLookTest, ExitStatusAndErrors) {
 TEST_F(TNVLookTest, OptionsBeforeOrAfterTheCommand) {
     const std::string expected = NVLook("--pair en-it --plain lookup mice").Out;
     ASSERT_NE(expected.find("mouse"), std::string::npos) << expected;
-    for (const std::string& arguments :
+    for (const char* arguments :
          {"lookup --pair en-it --plain mice", "lookup mice --pair en-it --plain",
           "--plain lookup --pair en-it mice", "--pair en-it lookup mice --plain",
           "lookup --pair=en-it mice --plain"}) {
@@ -275,7 +275,7 @@ TEST_F(TNVLookTest, OptionsBeforeOrAfterTheCommand) {
     EXPECT_TRUE(nlohmann::json::parse(json.Out).is_array()) << json.Out;
     TRun note = NVLook("note show casa --pair it-en");
     EXPECT_EQ(note.Status, 1) << note.Err; // no note: the option reached the parser
-    for (const std::string& arguments :
+    for (const char* arguments :
          {"lookup --bogus mice", "lookup mice --bogus", "--bogus lookup mice"}) {
         TRun run = NVLook(arguments);
         EXPECT_EQ(run.Status, 2) << arguments;
