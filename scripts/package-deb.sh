@@ -28,6 +28,7 @@ grep -q "Norvel is up with 12 dictionaries" "$home/nv.log"
 run /usr/bin/nvlook lookup "Le case sono belle" | head -5
 run /usr/bin/quick-norvel --lookup children --pair en-it | head -3
 test -L /usr/share/applications/norvel.desktop
+test -f /opt/norvel/help/nv_eng.html && test -f /opt/norvel/help/nv_ita.html # F1's help
 dpkg -r norvel >/dev/null
 test ! -e /usr/bin/norvel
 echo "The package installs, starts on its dictionaries and removes cleanly."

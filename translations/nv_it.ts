@@ -1180,6 +1180,10 @@
         <source>Source text</source>
         <translation>Testo di partenza</translation>
     </message>
+    <message>
+        <source>Type or paste a text here, then press Enter or click Analyze.</source>
+        <translation>Scrivete o incollate qui un testo, poi premete Invio o fate clic su Analizza.</translation>
+    </message>
 </context>
 <context>
     <name>TZelLemmaQueryFrame</name>
@@ -1424,16 +1428,16 @@
         <translation>Lingua di partenza</translation>
     </message>
     <message>
-        <source>Annotation Editor</source>
-        <translation>Editor delle annotazioni</translation>
-    </message>
-    <message>
         <source>Ok</source>
         <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Annotation Editor — %1</source>
+        <translation>Editor delle annotazioni — %1</translation>
     </message>
 </context>
 <context>

@@ -182,8 +182,25 @@ void TZelRichEdit::SetZoom(int numerator, int denominator) {
         size.setProperty(ZelNaturalSizeProperty, run.Natural);
         cursor.mergeCharFormat(size);
     }
+    ZoomDefaultFont();
     // The objects take their new size.
     document()->markContentsDirty(0, document()->characterCount());
+}
+
+// Text without a size of its own (typed, or pasted as plain text) is drawn in the
+// document's default font: the control's font, zoomed.
+void TZelRichEdit::ZoomDefaultFont() {
+    QFont zoomed = font();
+    if (zoomed.pointSizeF() > 0)
+        zoomed.setPointSizeF(zoomed.pointSizeF() * ZoomFactor);
+    if (document()->defaultFont() != zoomed)
+        document()->setDefaultFont(zoomed);
+}
+
+void TZelRichEdit::changeEvent(QEvent* event) {
+    QTextEdit::changeEvent(event); // a new font of the control becomes the document's
+    if (event->type() == QEvent::FontChange)
+        ZoomDefaultFont();
 }
 
 int TZelRichEdit::InsertRtf(const std::string& rtf, int codePage,

@@ -57,7 +57,8 @@ public:
     void Clear();
 
     // Text font size ÷ 10: numerator 12, denominator 10 shows the text at 120 %. The text
-    // already there is scaled anew; pictures keep their natural size.
+    // already there is scaled anew, and so is text without a size of its own (typed text,
+    // drawn in the control's font), now and later; pictures keep their natural size.
     void SetZoom(int numerator, int denominator);
     double Zoom() const { return ZoomFactor; }
     int ZoomNumerator() const { return Numerator; }
@@ -107,12 +108,14 @@ signals:
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     friend class TZelObjectHandler;
     int AddObject(std::unique_ptr<TZelTextObject> object);
     void InsertImage(QTextCursor& cursor, const QImage& image, const QSizeF& size);
     void WatchLongRuns(int position, int removed, int added);
+    void ZoomDefaultFont();
     bool DocumentHasLongRun(int from, int to) const;
 
     TZelObjectHandler* Handler;

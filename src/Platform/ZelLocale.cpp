@@ -7,6 +7,8 @@
 #include <unicode/uloc.h>
 #include <unicode/unorm2.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -186,4 +188,51 @@ std::u16string ZelUpperCase(std::u16string_view text) {
 uint16_t ZelLanguageOfIsoCode(const std::string& code) {
     uint32_t lcid = uloc_getLCID(code.c_str());
     return uint16_t(lcid & 0x3FF);
+}
+
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The language of a locale name ("it_IT.UTF-8@euro", "en", "C"); 0 when none.
+uint16_t LanguageOfLocaleName(const std::string& name) {
+    std::string language = name.substr(0, name.find_first_of("_.@"));
+    if (language.size() < 2 || language.size() > 3)
+        return 0;
+    for (char c : language)
+        if (c < 'a' || c > 'z')
+            return 0;
+    return ZelLanguageOfIsoCode(language);
+}
+
+} // namespace
+
+std::vector<uint16_t> ZelSystemMessageLanguages() {
+    std::string messages = Environment("LC_ALL");
+    if (messages.empty())
+        messages = Environment("LC_MESSAGES");
+    if (messages.empty())
+        messages = Environment("LANG");
+    std::vector<uint16_t> languages;
+    auto add = [&](uint16_t language) {
+        if (language != 0 &&
+            std::find(languages.begin(), languages.end(), language) == languages.end())
+            languages.push_back(language);
+    };
+    uint16_t own = LanguageOfLocaleName(messages);
+    if (own == 0)
+        return languages; // C, POSIX or nothing: the messages are the program's own
+    std::string list = Environment("LANGUAGE");
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos)
+            end = list.size();
+        add(LanguageOfLocaleName(list.substr(start, end - start)));
+        start = end + 1;
+    }
+    add(own);
+    return languages;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class TZelCollationStrength {
     Loose,     // letters that differ by case or accents compare equal
@@ -46,3 +47,9 @@ std::u16string ZelUpperCase(std::u16string_view text);
 
 // The primary language identifier of an ISO 639 code ("it" gives 0x10); 0 when unknown.
 uint16_t ZelLanguageOfIsoCode(const std::string& code);
+
+// The languages the user reads the system's messages in, the most wanted first, as primary
+// language identifiers: the list of $LANGUAGE (read only when the messages have a locale
+// other than C or POSIX, as gettext reads it), then the messages' locale, the first set of
+// $LC_ALL, $LC_MESSAGES and $LANG ("it_IT.UTF-8" gives 0x10). Empty for the C locale.
+std::vector<uint16_t> ZelSystemMessageLanguages();

@@ -1,6 +1,7 @@
 #include "ZelBaseAppData.h"
 
 #include "ZelFiles.h"
+#include "ZelLocale.h"
 #include "ZelProcess.h"
 #include "ZelSettingsStore.h"
 
@@ -31,7 +32,14 @@ uint16_t TZelBaseAppData::ReadLocale() {
                 return uint16_t(*locale);
     } catch (const EZelSettingsError&) {
     }
-    return 0x10;
+    return ZelSystemInterfaceLanguage();
+}
+
+uint16_t ZelSystemInterfaceLanguage() {
+    for (uint16_t language : ZelSystemMessageLanguages())
+        if (language == 0x09 || language == 0x10)
+            return language;
+    return 0x09;
 }
 
 TZelBaseAppData& ZelAppData() {

@@ -17,14 +17,18 @@ public:
     const std::string& GetSettingsKey();
     const std::string& GetExecutableName() const { return ExecutableName; }
 
-    // "Locale" under the key: the interface language, 0x10 (Italian) when it is absent or
-    // the store cannot be read.
+    // "Locale" under the key: the interface language; the system's when the user has not
+    // chosen one (or the store cannot be read).
     uint16_t ReadLocale();
 
 private:
     std::string ExecutableName;
     std::string SettingsKey;
 };
+
+// The interface language the system's messages ask for: the first of its languages that
+// the program speaks (English, built in, or Italian), else English.
+uint16_t ZelSystemInterfaceLanguage();
 
 // The process-wide application data object (the product installs its own at start-up).
 TZelBaseAppData& ZelAppData();

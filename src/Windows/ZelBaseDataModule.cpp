@@ -258,6 +258,8 @@ void TZelBaseAppDataModule::SetInstallationDefaults() {
                 .toStdString(),
             TZelMsgButtons::OkCancel, TZelMsgIcon::Warning) != TZelMsgResult::Ok)
         return;
+    if (!PrepareRestart())
+        return;
     ZelSettings().DeleteKey(TZelHive::CurrentUser, GetSettingsKey());
     SaveUserData();
     SaveOnExit->setChecked(false); // the old settings are not written back on exit
@@ -271,12 +273,20 @@ void TZelBaseAppDataModule::ChangeInterfaceLanguage(uint16_t language) {
                 .toStdString(),
             TZelMsgButtons::OkCancel, TZelMsgIcon::Warning) != TZelMsgResult::Ok)
         return;
+    if (!PrepareRestart())
+        return;
     SetLocale(language);
     if (SaveOnExit->isChecked())
         SaveSettingsNow();
     SaveUserData();
     SaveOnExit->setChecked(false);
     Restart();
+}
+
+bool TZelBaseAppDataModule::PrepareRestart() {
+    bool proceed = true;
+    emit PreparingRestart(proceed);
+    return proceed;
 }
 
 void TZelBaseAppDataModule::Restart() {

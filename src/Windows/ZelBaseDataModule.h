@@ -69,11 +69,16 @@ public:
 signals:
     // The system's interface font changed: windows match their fonts again.
     void SystemFontChanged();
+    // The program is about to restart (the user confirmed it): a window keeps what it
+    // would lose, or clears proceed to stop the restart (the user cancelled a question).
+    void PreparingRestart(bool& proceed);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Starts the program again with its arguments and ends this one.
     virtual void Restart();
+    // Asks the windows to keep what a restart would lose; false when one stopped it.
+    bool PrepareRestart();
 
 private:
     void LocateHelpFile();

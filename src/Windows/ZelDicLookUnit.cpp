@@ -13,6 +13,7 @@
 #include "ZelLangConfig.h"
 #include "ZelLangList.h"
 #include "ZelLemmaQueryUnit.h"
+#include "ZelModeStates.h"
 #include "ZelMorphTreeUnit.h"
 #include "ZelQtText.h"
 #include "ZelRichEdit.h"
@@ -1097,6 +1098,7 @@ void TZelDicLookForm::LoadSettings(TZelSettingsKey& key) {
         if (IsKnownPair(source, target))
             SetLanguagePair(source, target);
     }
+    LoadModeStates(key);
     std::optional<int32_t> mode = ZelReadIntegerOrNone(key, "GUIMode");
     if (mode && *mode > 0 && *mode < ZelGUIModeCount && ModeAction(uint8_t(*mode))->isEnabled())
         SetGUIMode(uint8_t(*mode));
@@ -1112,6 +1114,43 @@ void TZelDicLookForm::SaveSettings(TZelSettingsKey& key) {
         key.WriteInteger("QueryFrameHeight", QueryHeight);
     key.WriteInteger("SLWC", SourceLanguage());
     key.WriteInteger("TLWC", Target);
+    SaveModeStates(key);
+}
+
+void TZelDicLookForm::LoadModeStates(TZelSettingsKey& key) {
+    for (const auto& [language, list] : ZelLoadListPlaces(key, "HeadwordListPlaces")) {
+        int slot = ZelLangList().IndexOfSource(language);
+        if (slot < 0 || size_t(slot) >= SavedStates.size())
+            continue;
+        auto state = ZelMake<TZelGUIState>();
+        state->SetLuListState(list);
+        SavedStates[size_t(slot)][ZelModeLemmaList] = ZelRef<IZelGUIState>(state);
+    }
+    if (LemmaQueryPane &&
+        LemmaQueryPane->SelectDictionary(ZelStoredQueryDictionary(key, "AdvancedSearch")) &&
+        ZelLoadQueryConditions(key, "AdvancedSearch", LemmaQueryPane->Query()))
+        LemmaQueryPane->Rebuild();
+    if (Morph && !ZelStoredQueryDictionary(key, "WordFormSearch").empty() &&
+        ZelLoadQueryConditions(key, "WordFormSearch", EnsureWordFormQuery()->Query()))
+        WordFormQueryPane->Rebuild();
+}
+
+void TZelDicLookForm::SaveModeStates(TZelSettingsKey& key) {
+    if (Mode == ZelModeLemmaList)
+        CaptureState();
+    TZelListPlaces places;
+    for (size_t slot = 0; slot < SavedStates.size(); ++slot)
+        if (const ZelRef<IZelGUIState>& state = SavedStates[slot][ZelModeLemmaList];
+            state && int32_t(slot) < ZelLangList().GetCount()) {
+            TZelLuListState list;
+            state->GetLuListState(list);
+            places.emplace_back(ZelLangList().GetSource(int32_t(slot)), list);
+        }
+    ZelSaveListPlaces(key, "HeadwordListPlaces", places);
+    if (LemmaQueryPane)
+        ZelSaveQueryConditions(key, "AdvancedSearch", LemmaQueryPane->Query());
+    if (WordFormQueryPane)
+        ZelSaveQueryConditions(key, "WordFormSearch", WordFormQueryPane->Query());
 }
 
 // ---------------------------------------------------------------------------------------

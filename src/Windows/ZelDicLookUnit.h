@@ -200,6 +200,10 @@ private:
     void LoadLangConfig();
     void UpdateTaggerAction();
     void SetDefaultTextSize(int size);
+    // The headword list's place for each language and the searches' conditions, kept from
+    // one session to the next.
+    void LoadModeStates(TZelSettingsKey& key);
+    void SaveModeStates(TZelSettingsKey& key);
 
     void Analyze();
     void OnTextChanged();

@@ -5,6 +5,8 @@
 #include "ZelActns.h"
 #include "ZelAppEvents.h"
 #include "ZelBaseDataModule.h"
+#include "ZelCarriedText.h"
+#include "ZelDialogs.h"
 #include "ZelFlagDataModule.h"
 #include "ZelQtText.h"
 #include "ZelRichEdit.h"
@@ -19,9 +21,13 @@
 #include <QMimeData>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -75,6 +81,45 @@ TZelLangForm::TZelLangForm(const QString& name, QWidget* parent)
     Source->setTabChangesFocus(true);
     BuildLayout();
     SetStatusPanels({80, 80});
+    if (TZelBaseAppDataModule* module = ZelDataModule())
+        connect(module, &TZelBaseAppDataModule::PreparingRestart, this, [this](bool& proceed) {
+            if (proceed)
+                proceed = CarryTextAcrossRestart();
+        });
+}
+
+bool TZelLangForm::CarryTextAcrossRestart() {
+    TZelCarriedText carried;
+    if (Doc()->HasFileName()) {
+        if (!CheckSave())
+            return false;
+        carried.FileName = Doc()->GetFileName();
+    } else {
+        carried.Text = Source->toPlainText();
+    }
+    if (carried.FileName.isEmpty() && carried.Text.isEmpty())
+        return true;
+    carried.Caret = Source->textCursor().position();
+    try {
+        ZelCarryText(carried);
+    } catch (const std::exception& e) {
+        ZelDialogs().ShowException(e);
+        return false;
+    }
+    return true;
+}
+
+void TZelLangForm::TakeCarriedText() {
+    std::optional<TZelCarriedText> carried = ZelTakeCarriedText();
+    if (!carried)
+        return;
+    if (!carried->FileName.isEmpty())
+        OpenFile(carried->FileName);
+    else
+        Source->setPlainText(carried->Text);
+    QTextCursor caret = Source->textCursor();
+    caret.setPosition(std::min(carried->Caret, Source->CharacterCount()));
+    Source->setTextCursor(caret);
 }
 
 void TZelLangForm::CreateLanguageActions() {
@@ -115,6 +160,8 @@ void TZelLangForm::CreateLanguageActions() {
 void TZelLangForm::BuildLayout() {
     Source->setObjectName("SourceEdit");
     Source->setAccessibleName(tr("Source text"));
+    // What to do, shown while the text is empty (a first start opens on it).
+    Source->setPlaceholderText(tr("Type or paste a text here, then press Enter or click Analyze."));
     Source->document()->setUndoRedoEnabled(true);
     Source->setAcceptRichText(true);
     Source->installEventFilter(this);
@@ -155,6 +202,7 @@ void TZelLangForm::BuildLayout() {
 void TZelLangForm::Prepare() {
     BuildSourceLanguageMenu();
     TZelDocAppForm::Prepare();
+    TakeCarriedText();
 }
 
 ZelRef<IZelDoc> TZelLangForm::CreateDoc() {

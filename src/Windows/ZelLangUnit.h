@@ -61,6 +61,12 @@ protected:
 
 private:
     void CreateLanguageActions();
+    // Before a restart: the text, or the document's file, goes to the next process (a
+    // modified file is offered for saving first); false when the user cancels or it cannot
+    // be kept.
+    bool CarryTextAcrossRestart();
+    // After a restart: the text or file the previous process carried.
+    void TakeCarriedText();
     void BuildLayout();
     void UpdateAnalyzeActions();
     void LayoutRunPanel();

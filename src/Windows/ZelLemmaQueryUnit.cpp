@@ -128,6 +128,20 @@ void TZelLemmaQueryFrame::SetDictionaries(IZelDicList* list) {
     }
 }
 
+bool TZelLemmaQueryFrame::SelectDictionary(const std::u16string& name) {
+    qsizetype index = Names.indexOf(ZelQString(name));
+    if (index < 0)
+        return false;
+    if (Query().GetDic() != Offered[size_t(index)]) {
+        Query().SetDic(Offered[size_t(index)]);
+        Filling = true;
+        Chooser->setCurrentIndex(int(index));
+        Filling = false;
+        Rebuild();
+    }
+    return true;
+}
+
 void TZelLemmaQueryFrame::Rebuild() {
     if (!Query().GetDic())
         return;

@@ -18,6 +18,9 @@ public:
     explicit TZelLemmaQueryFrame(QWidget* parent = nullptr);
 
     void SetDictionaries(IZelDicList* list);
+    // Chooses the offered dictionary of that name (its own, not the translated one); false
+    // when none is offered.
+    bool SelectDictionary(const std::u16string& name);
     void Rebuild() override;
     TZelLemmaQuery& LemmaQuery() const { return static_cast<TZelLemmaQuery&>(Query()); }
     QComboBox* DictionaryComboBox() const { return Chooser; }

@@ -9,6 +9,7 @@
 #include "ZelLangList.h"
 #include "ZelLemmaQueryUnit.h"
 #include "ZelProcess.h"
+#include "ZelQtText.h"
 #include "ZelViewManagerUnit.h"
 
 #include <QApplication>
@@ -61,7 +62,9 @@ void HideToolbar(QToolBar* bar) {
 
 TZelSlv2MainForm::TZelSlv2MainForm(const QString& name, QWidget* parent)
     : TZelDicLookForm(name, parent), LanguageButtons(new QButtonGroup(this)) {
-    OnEditAnnotation = [this](const QString& note) { return ZelEditAnnotation(this, note); };
+    OnEditAnnotation = [this](const QString& note, const QString& headword) {
+        return ZelEditAnnotation(this, note, headword);
+    };
     CreateProductActions();
     HideToolbar(findChild<QToolBar*>("SourceLanguageToolBar"));
     HideToolbar(findChild<QToolBar*>("TargetLanguageToolBar"));
@@ -158,13 +161,23 @@ void TZelSlv2MainForm::LangConfigLoaded() {
         button->setChecked(true);
 }
 
-// A first start opens on the headword list, the advanced search's editor as high as its
-// three rows.
+// A first start opens on the empty source text (its placeholder says what to do), the
+// source language the one the interface does not speak: its reader reads that language.
+// The advanced search's editor is as high as its three rows.
 void TZelSlv2MainForm::LoadDefaults() {
     int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     qreal dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
     SetQueryFrameHeight(int((scrollBar + 204) * dpi / 96.0));
-    SetGUIMode(ZelModeLemmaList);
+    TZelLangList& languages = ZelLangList();
+    TZelBaseAppDataModule* module = ZelDataModule();
+    uint16_t interfaceLanguage = module ? module->GetLocale() : 0;
+    for (int32_t i = 0; i < languages.GetCount(); ++i)
+        if (TZelLanguage source = languages.GetSource(i);
+            ZelPrimaryLang(source) != ZelPrimaryLang(interfaceLanguage)) {
+            SetSourceLanguage(source);
+            break;
+        }
+    SetGUIMode(ZelModeFreeText);
 }
 
 void TZelSlv2MainForm::UpdateInsertAnnotation() {
@@ -193,7 +206,7 @@ void TZelSlv2MainForm::InsertAnnotation() {
         entry->SetIndex(0);
         ZelRef<IZelDD6ExEntryText> text = ZelQuery<IZelDD6ExEntryText>(entry);
         QString current = text ? QString::fromStdU16String(text->GetEntryText()) : QString();
-        QString edited = OnEditAnnotation(current);
+        QString edited = OnEditAnnotation(current, ZelQString(lemma));
         edited.replace("\r\n", "\n").replace('\r', '\n');
         if (edited.isEmpty()) {
             annotations->DeleteLu(lemma, ordinal, category);
@@ -224,10 +237,11 @@ void TZelSlv2MainForm::RunQuickAnswer() {
     }
 }
 
-QString ZelEditAnnotation(QWidget* parent, const QString& note) {
+QString ZelEditAnnotation(QWidget* parent, const QString& note, const QString& headword) {
     QDialog dialog(parent);
     dialog.setObjectName("AnnotationEditor");
-    dialog.setWindowTitle(QCoreApplication::translate("TZelSlv2MainForm", "Annotation Editor"));
+    dialog.setWindowTitle(
+        QCoreApplication::translate("TZelSlv2MainForm", "Annotation Editor — %1").arg(headword));
     auto* editor = new QPlainTextEdit(&dialog);
     editor->setFont(ZelDefaultTextFont());
     editor->setPlainText(note);

@@ -28,9 +28,10 @@ public:
     void RunQuickAnswer();
 
     QToolButton* LanguageButton(int index) const;
-    // The annotation editor: the note in, the edited note out (the current one on Cancel).
-    // The default shows the "Annotation Editor" dialog; tests put their own here.
-    std::function<QString(const QString& note)> OnEditAnnotation;
+    // The annotation editor: the note of a headword in, the edited note out (the current
+    // one on Cancel). The default shows the "Annotation Editor" dialog; tests put their own
+    // here.
+    std::function<QString(const QString& note, const QString& headword)> OnEditAnnotation;
 
 protected:
     void BuildSourceLanguageMenu() override;
@@ -43,6 +44,6 @@ private:
     QButtonGroup* LanguageButtons;
 };
 
-// The modal "Annotation Editor": the note in the default text font, all of it selected;
-// Ok gives the edited text, Cancel the note unchanged.
-QString ZelEditAnnotation(QWidget* parent, const QString& note);
+// The modal "Annotation Editor — headword": the note in the default text font, all of it
+// selected; Ok gives the edited text, Cancel the note unchanged.
+QString ZelEditAnnotation(QWidget* parent, const QString& note, const QString& headword);

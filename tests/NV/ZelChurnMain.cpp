@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     TZelNVMainForm& main = *startup.MainForm();
     main.LookUp("gatto");
     int version = 0;
-    main.OnEditAnnotation = [&version](const QString&) {
+    main.OnEditAnnotation = [&version](const QString&, const QString&) {
         return QString("version %1 of the note").arg(version);
     };
     QTimer churn;

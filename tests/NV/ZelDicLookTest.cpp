@@ -36,6 +36,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -47,7 +48,7 @@ namespace {
 class TDicLookTest : public TStartupTest {
 protected:
     TZelNVMainForm& Main() { return *Startup->MainForm(); }
-    // The program started, in Free Text (a first start opens on the headword list).
+    // The program started, in Free Text (the mode of a first start).
     bool StartInFreeText() {
         if (!Start())
             return false;
@@ -277,6 +278,100 @@ TEST_F(TDicLookTest, HeadwordListStateIsKeptPerModeAndLanguage) {
     // Clear Text clears the search field here.
     Main().FindAction("FileNewAction")->trigger();
     EXPECT_TRUE(Main().LuList()->FindEdit()->text().isEmpty());
+}
+
+// The headword list's place in each language and the conditions of both searches come
+// back at the next start, with the mode.
+TEST_F(TDicLookTest, TheModesComeBackAsLeftAfterARestart) {
+    WriteLocale(9);
+    ASSERT_TRUE(StartInFreeText());
+    Main().activateWindow();
+    auto positionOn = [&](TZelLanguage language, const char* word) {
+        Main().SetLanguagePair(language,
+                               language == ZelLangItalian ? ZelLangEnglish : ZelLangItalian);
+        Main().FindAction("ViewLemmaListAction")->trigger();
+        Main().LuList()->FindEdit()->clear();
+        QTest::keyClicks(Main().LuList()->FindEdit(), word);
+        return Main().LuList()->SelectedRow();
+    };
+    int house = positionOn(ZelLangEnglish, "hous");
+    int casa = positionOn(ZelLangItalian, "casa");
+    ASSERT_GT(house, 0);
+    ASSERT_GT(casa, 0);
+    Main().FindAction("ViewLemmaSearchAction")->trigger();
+    TZelLXQuery& advanced = Main().LemmaQuery()->Query();
+    ASSERT_GE(advanced.GetFieldCount(), 2);
+    advanced.GetFieldData(1).Item(0).Arg1 = "home";
+    advanced.GetFieldData(1).InsertCondition(1).Arg1 = "house";
+    advanced.GetFieldData(1).Item(1).AndWithPrevious = false;
+    Main().LemmaQuery()->Rebuild();
+    Main().FindAction("ViewWordFormSearchAction")->trigger();
+    TZelLXQuery& forms = Main().WordFormQuery()->Query();
+    ASSERT_GE(forms.GetFieldCount(), 1);
+    forms.GetFieldData(0).Item(0).Operator = okAnagramOf;
+    forms.GetFieldData(0).Item(0).Arg1 = "amor";
+    Main().WordFormQuery()->Rebuild();
+    Main().FindAction("ViewLemmaListAction")->trigger();
+    Main().SaveAllSettings();
+    Startup.reset();
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Main().GUIMode(), ZelModeLemmaList);
+    EXPECT_EQ(Main().LuList()->FindEdit()->text(), "casa");
+    EXPECT_EQ(Main().LuList()->SelectedRow(), casa);
+    TZelLXQuery& advancedAgain = Main().LemmaQuery()->Query();
+    ASSERT_GE(advancedAgain.GetFieldCount(), 2);
+    ASSERT_EQ(advancedAgain.GetFieldData(1).GetCount(), 2);
+    EXPECT_EQ(advancedAgain.GetFieldData(1).Item(0).Arg1, "home");
+    EXPECT_EQ(advancedAgain.GetFieldData(1).Item(1).Arg1, "house");
+    EXPECT_FALSE(advancedAgain.GetFieldData(1).Item(1).AndWithPrevious);
+    EXPECT_EQ(advancedAgain.GetFieldData(0).GetCount(), 1); // an empty condition
+    ASSERT_NE(Main().WordFormQuery(), nullptr);
+    TZelLXQuery& formsAgain = Main().WordFormQuery()->Query();
+    ASSERT_GE(formsAgain.GetFieldCount(), 1);
+    EXPECT_EQ(formsAgain.GetFieldData(0).Item(0).Operator, okAnagramOf);
+    EXPECT_EQ(formsAgain.GetFieldData(0).Item(0).Arg1, "amor");
+    Main().SetSourceLanguage(ZelLangEnglish);
+    EXPECT_EQ(Main().LuList()->FindEdit()->text(), "hous");
+    EXPECT_EQ(Main().LuList()->SelectedRow(), house);
+}
+
+// Places and conditions from a damaged or hand-edited hive are checked before use: an
+// operator the field does not take, a field the dictionary lacks, rows and carets out of
+// range leave the windows as on the first day.
+TEST_F(TDicLookTest, StoredModesOutOfRangeAreIgnored) {
+    WriteLocale(9);
+    ASSERT_TRUE(StartInFreeText());
+    Main().FindAction("ViewLemmaSearchAction")->trigger();
+    TZelLXQuery& advanced = Main().LemmaQuery()->Query();
+    advanced.GetFieldData(0).Item(0).Operator = TZelOpKind(200);
+    advanced.GetFieldData(0).Item(0).Arg1 = "casa";
+    Main().FindAction("ViewLemmaListAction")->trigger();
+    QTest::keyClicks(Main().LuList()->FindEdit(), "casa");
+    Main().SaveAllSettings();
+    Startup.reset();
+    auto key = ZelSettings().OpenKey(TZelHive::CurrentUser, Key + "\\NVMainForm", false);
+    ASSERT_TRUE(key);
+    std::vector<uint8_t> places = *key->ReadBinary("HeadwordListPlaces");
+    // Every integer of the stored places made huge: rows, caret, selection, language.
+    std::string bytes(places.begin(), places.end());
+    for (const char* name : {"SelectedRow", "TopRow", "CaretPosition", "SelectionLength"}) {
+        size_t at = bytes.find(name);
+        ASSERT_NE(at, std::string::npos) << name;
+        for (size_t i = at + strlen(name); i < bytes.size() && i < at + strlen(name) + 12; ++i)
+            if (bytes[i] == 0)
+                bytes[i] = char(0x7F);
+    }
+    ZelSettings()
+        .OpenKey(TZelHive::CurrentUser, Key + "\\NVMainForm", true)
+        ->WriteBinary("HeadwordListPlaces", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Main().GUIMode(), ZelModeLemmaList);
+    EXPECT_GE(Main().LuList()->SelectedRow(), 0);
+    EXPECT_LE(Main().LuList()->FindEdit()->cursorPosition(), 4);
+    Main().FindAction("ViewLemmaSearchAction")->trigger();
+    EXPECT_NE(Main().LemmaQuery()->Query().GetFieldData(0).Item(0).Operator, TZelOpKind(200));
+    EXPECT_TRUE(Dialogs->Shown.empty()) << Dialogs->Shown[0];
 }
 
 // The target-language menu offers the targets of the source language.

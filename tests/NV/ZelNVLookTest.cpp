@@ -256,3 +256,32 @@ TEST_F(TNVLookTest, ExitStatusAndErrors) {
         EXPECT_EQ(run.Err, firstLine) << arguments; // one line, or none
     }
 }
+
+// The options go before or after the command, or on both sides of it, as users type them;
+// an option nvlook does not have is still an error wherever it stands.
+TEST_F(TNVLookTest, OptionsBeforeOrAfterTheCommand) {
+    const std::string expected = NVLook("--pair en-it --plain lookup mice").Out;
+    ASSERT_NE(expected.find("mouse"), std::string::npos) << expected;
+    for (const char* arguments :
+         {"lookup --pair en-it --plain mice", "lookup mice --pair en-it --plain",
+          "--plain lookup --pair en-it mice", "--pair en-it lookup mice --plain",
+          "lookup --pair=en-it mice --plain"}) {
+        TRun run = NVLook(arguments);
+        EXPECT_EQ(run.Status, 0) << arguments << ": " << run.Err;
+        EXPECT_EQ(run.Out, expected) << arguments;
+    }
+    TRun json = NVLook("forms it anagram amor --json");
+    EXPECT_EQ(json.Status, 0) << json.Err;
+    EXPECT_TRUE(nlohmann::json::parse(json.Out).is_array()) << json.Out;
+    TRun note = NVLook("note show casa --pair it-en");
+    EXPECT_EQ(note.Status, 1) << note.Err; // no note: the option reached the parser
+    for (const char* arguments :
+         {"lookup --bogus mice", "lookup mice --bogus", "--bogus lookup mice"}) {
+        TRun run = NVLook(arguments);
+        EXPECT_EQ(run.Status, 2) << arguments;
+        EXPECT_NE(run.Err.find("--bogus"), std::string::npos) << arguments << ": " << run.Err;
+    }
+    TRun missing = NVLook("lookup mice --pair");
+    EXPECT_EQ(missing.Status, 2);
+    EXPECT_NE(missing.Err.find("--pair"), std::string::npos) << missing.Err;
+}

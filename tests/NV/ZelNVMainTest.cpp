@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -63,17 +64,37 @@ protected:
 
 } // namespace
 
-// A first start opens on the headword list; the next start opens in the mode left.
-TEST_F(TNVMainTest, FirstStartOnTheHeadwordListThenTheModeLeft) {
+// A first start opens in Free Text, its empty source text saying what to do in the
+// interface's language, the source language the other one; the next start opens in the
+// mode left.
+TEST_F(TNVMainTest, FirstStartInFreeTextThenTheModeLeft) {
+    struct TCase {
+        int32_t Locale;
+        TZelLanguage Source;
+        QString Placeholder;
+    };
+    for (const TCase& first : std::vector<TCase>{
+             {9, ZelLangItalian, "Type or paste a text here, then press Enter or click Analyze."},
+             {0x10, ZelLangEnglish,
+              "Scrivete o incollate qui un testo, poi premete Invio o fate clic su Analizza."}}) {
+        ZelSettings().DeleteKey(TZelHive::CurrentUser, Key);
+        WriteLocale(first.Locale);
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(Main().GUIMode(), ZelModeFreeText) << first.Locale;
+        EXPECT_TRUE(Main().SourceEdit()->isVisible());
+        EXPECT_EQ(Main().SourceLanguage(), first.Source) << first.Locale;
+        EXPECT_TRUE(Main().SourceEdit()->toPlainText().isEmpty());
+        EXPECT_EQ(Main().SourceEdit()->placeholderText(), first.Placeholder);
+        Startup.reset();
+        TZelInterfaceLanguage::Unload();
+    }
     WriteLocale(9);
     ASSERT_TRUE(Start());
-    EXPECT_EQ(Main().GUIMode(), ZelModeLemmaList);
-    EXPECT_TRUE(Main().LuList()->isVisible());
-    Main().FindAction("ViewFreeTextAction")->trigger();
+    Main().FindAction("ViewLemmaListAction")->trigger();
     Main().SaveAllSettings();
     Startup.reset();
     ASSERT_TRUE(Start());
-    EXPECT_EQ(Main().GUIMode(), ZelModeFreeText);
+    EXPECT_EQ(Main().GUIMode(), ZelModeLemmaList);
 }
 
 // Two large buttons choose the source language; the language menus are hidden, and so are
@@ -102,6 +123,7 @@ TEST_F(TNVMainTest, LanguageButtonsAndHiddenActions) {
     EXPECT_FALSE(Main().FindAction("OptionsSettingsAction")->isVisible());
     EXPECT_FALSE(Main().FindAction("ViewAvailableDictionariesAction")->isVisible());
     EXPECT_EQ(Main().FindAction("ToolsRunQuickAnswerAction")->text(), "Quick Norvel");
+    Main().FindAction("ViewLemmaListAction")->trigger();
     EXPECT_EQ(Main().LuList()->ShowMultiwordsAction()->text(), "Show Phrasal Verbs");
 }
 
@@ -136,7 +158,7 @@ TEST_F(TNVMainTest, InsertAnnotationWritesChangesAndDeletesTheNote) {
     QAction* insert = Main().FindAction("EditInsertAnnotationAction");
     ASSERT_TRUE(insert->isEnabled());
     QString shown;
-    Main().OnEditAnnotation = [&](const QString& note) {
+    Main().OnEditAnnotation = [&](const QString& note, const QString&) {
         shown = note;
         return QString("Un animale\r\ndomestico");
     };
@@ -146,7 +168,7 @@ TEST_F(TNVMainTest, InsertAnnotationWritesChangesAndDeletesTheNote) {
                 PageText(3).contains("Un animale\u2029domestico"))
         << PageText(3).toStdString();
     // Cancel gives the note back unchanged.
-    Main().OnEditAnnotation = [&](const QString& note) {
+    Main().OnEditAnnotation = [&](const QString& note, const QString&) {
         shown = note;
         return note;
     };
@@ -154,13 +176,13 @@ TEST_F(TNVMainTest, InsertAnnotationWritesChangesAndDeletesTheNote) {
     EXPECT_EQ(shown, "Un animale\ndomestico");
     EXPECT_TRUE(PageText(3).contains("domestico"));
     // Emptied: the note goes.
-    Main().OnEditAnnotation = [](const QString&) { return QString(); };
+    Main().OnEditAnnotation = [](const QString&, const QString&) { return QString(); };
     insert->trigger();
     EXPECT_FALSE(PageText(3).contains("domestico"));
     ZelRef<IZelDicEditable> annotations = Main().Views()->AnnotationDic();
     ASSERT_TRUE(annotations);
     // Nothing is left behind by a Cancel on a word without a note either.
-    Main().OnEditAnnotation = [](const QString& note) { return note; };
+    Main().OnEditAnnotation = [](const QString& note, const QString&) { return note; };
     insert->trigger();
     ZelRef<IZelDic> dic = ZelQuery<IZelDic>(annotations);
     ZelRef<IZelArrayCursor> all = dic->GetEntries();
@@ -170,6 +192,35 @@ TEST_F(TNVMainTest, InsertAnnotationWritesChangesAndDeletesTheNote) {
     }
     ZelSetChooseLemmaRunner({});
     EXPECT_TRUE(Dialogs->Shown.empty()) << Dialogs->Shown[0];
+}
+
+// The annotation editor's title names the headword whose note it edits, in the interface's
+// language.
+TEST_F(TNVMainTest, TheAnnotationEditorNamesItsHeadword) {
+    for (const auto& [locale, title] : std::vector<std::pair<int32_t, QString>>{
+             {9, "Annotation Editor \u2014 gatto"},
+             {0x10, "Editor delle annotazioni \u2014 gatto"}}) {
+        WriteLocale(locale);
+        ASSERT_TRUE(Start());
+        Main().SetLanguagePair(ZelLangItalian, ZelLangEnglish);
+        Main().LookUp("gatto");
+        ZelSetChooseLemmaRunner([](TZelChooseLemmaForm&) { return true; });
+        QString shown;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                shown = dialog->windowTitle();
+                dialog->close();
+            }
+        });
+        poll.start(20);
+        Main().FindAction("EditInsertAnnotationAction")->trigger();
+        poll.stop();
+        ZelSetChooseLemmaRunner({});
+        EXPECT_EQ(shown, title);
+        Startup.reset();
+        TZelInterfaceLanguage::Unload();
+    }
 }
 
 // The correspondence menu of the sample templates: "English &Correspondence" (the index

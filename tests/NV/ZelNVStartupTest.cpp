@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QTest>
 #include <QTextCursor>
 
@@ -44,6 +45,8 @@
 #include "ZelStartupFixture.h"
 
 TEST_F(TStartupTest, StepsRunInOrder) {
+    TLocaleEnvironment system;
+    system.SetLang("it_IT.UTF-8");
     ZelSetCommandLine(std::vector<std::string>{});
     ASSERT_TRUE(Start()) << (Dialogs->Shown.empty() ? "" : Dialogs->Shown[0]);
     EXPECT_EQ(Steps,
@@ -59,7 +62,7 @@ TEST_F(TStartupTest, StepsRunInOrder) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Steps.back(), "first idle");
     EXPECT_FALSE(Startup->Splash());
-    // Italian by default: the engine speaks Italian.
+    // The system's Italian, as no language is stored: the engine speaks Italian.
     EXPECT_EQ(TZelInterfaceLanguage::Current(), 0x10);
     EXPECT_EQ(ZelLoadStr(TZelResId::OpAnagramOf), "anagramma di");
 }
@@ -95,6 +98,33 @@ TEST_F(TStartupTest, TheInterfaceLanguageOfTheSettings) {
     EXPECT_EQ(Dialogs->Shown[0],
               "Error loading resource file \"" + ZelExecutableFolder() + "/Locales/NV.ITA\"");
     EXPECT_EQ(Steps.back(), "interface language"); // nothing after it ran
+}
+
+// Until the user chooses an interface language, the program speaks the system's: Italian
+// for an Italian locale, English for any other; a language the user chose holds.
+TEST_F(TStartupTest, TheInterfaceLanguageOfTheSystemUntilOneIsChosen) {
+    TLocaleEnvironment system;
+    for (const auto& [lang, expected] :
+         std::vector<std::pair<const char*, uint16_t>>{{"it_IT.UTF-8", 0x10},
+                                                       {"en_US.UTF-8", 0x09},
+                                                       {"de_DE.UTF-8", 0x09},
+                                                       {"C.UTF-8", 0x09}}) {
+        system.SetLang(lang);
+        ASSERT_TRUE(Start()) << lang;
+        EXPECT_EQ(TZelInterfaceLanguage::Current(), expected) << lang;
+        EXPECT_EQ(Startup->DataModule()->GetLocale(), expected) << lang;
+        Startup.reset();
+        TZelInterfaceLanguage::Unload();
+    }
+    for (const auto& [lang, stored] : std::vector<std::pair<const char*, int32_t>>{
+             {"it_IT.UTF-8", 0x09}, {"en_US.UTF-8", 0x10}}) {
+        system.SetLang(lang);
+        WriteLocale(stored);
+        ASSERT_TRUE(Start()) << lang;
+        EXPECT_EQ(TZelInterfaceLanguage::Current(), stored) << lang;
+        Startup.reset();
+        TZelInterfaceLanguage::Unload();
+    }
 }
 
 TEST_F(TStartupTest, AMissingDictionaryEndsTheStartUpBeforeAnyWindow) {
@@ -272,6 +302,55 @@ TEST_F(TStartupTest, ChangingTheInterfaceLanguage) {
     EXPECT_TRUE(
         ZelSettings().OpenKey(TZelHive::CurrentUser, Key, false)->ReadBinary("Config").has_value());
     EXPECT_FALSE(Startup->DataModule()->SaveSettingsOnExitAction()->isChecked());
+}
+
+// The text typed comes back after the restart of a language change, with its caret, once;
+// a modified file is offered for saving first (Cancel stops the change), and the file is
+// opened again after the restart.
+TEST_F(TStartupTest, ChangingTheInterfaceLanguageKeepsTheText) {
+    WriteLocale(9);
+    ASSERT_TRUE(Start());
+    Startup->MainForm()->SourceEdit()->setPlainText("Le case sono belle.\nIl gatto dorme.");
+    Startup->MainForm()->SourceEdit()->SetCaretPosition(7);
+    Dialogs = std::make_shared<TRecordingDialogs>(TZelMsgResult::Ok);
+    ZelSetDialogs(Dialogs);
+    Startup->DataModule()->ChangeInterfaceLanguage(0x10);
+    ASSERT_EQ(Starter->Started.size(), 1u);
+    Startup.reset();
+    TZelInterfaceLanguage::Unload();
+    ASSERT_TRUE(Start()); // the new process, in Italian
+    EXPECT_EQ(TZelInterfaceLanguage::Current(), 0x10);
+    EXPECT_EQ(Startup->MainForm()->SourceEdit()->toPlainText(),
+              "Le case sono belle.\nIl gatto dorme.");
+    EXPECT_EQ(Startup->MainForm()->SourceEdit()->CaretPosition(), 7);
+    Startup.reset();
+    TZelInterfaceLanguage::Unload();
+    ASSERT_TRUE(Start()); // a later start finds nothing carried
+    EXPECT_TRUE(Startup->MainForm()->SourceEdit()->toPlainText().isEmpty());
+
+    // A file of the user's, changed: Cancel in the save question keeps everything as it was.
+    std::string letter = Hives.File("letter.txt");
+    ZelWriteFileAtomic(letter, "Cara Anna,\n");
+    TZelNVMainForm& main = *Startup->MainForm();
+    main.OpenFile(QString::fromStdString(letter));
+    main.SourceEdit()->moveCursor(QTextCursor::End);
+    main.SourceEdit()->insertPlainText("ti scrivo");
+    int answer = QMessageBox::Cancel;
+    main.OnAskSave = [&](const QString&) { return answer; };
+    Startup->DataModule()->ChangeInterfaceLanguage(0x09);
+    EXPECT_EQ(Starter->Started.size(), 1u);
+    EXPECT_EQ(ZelSettings().OpenKey(TZelHive::CurrentUser, Key, false)->ReadInteger("Locale"),
+              0x10);
+    // Yes saves it; the file is open after the restart.
+    answer = QMessageBox::Yes;
+    Startup->DataModule()->ChangeInterfaceLanguage(0x09);
+    EXPECT_EQ(Starter->Started.size(), 2u);
+    EXPECT_EQ(ZelReadWholeFile(letter), "Cara Anna,\nti scrivo");
+    Startup.reset();
+    TZelInterfaceLanguage::Unload();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Startup->MainForm()->Doc()->GetFileName().toStdString(), letter);
+    EXPECT_EQ(Startup->MainForm()->SourceEdit()->toPlainText(), "Cara Anna,\nti scrivo");
 }
 
 // Without the flags' resource file the program says so and ends once the flag module is

@@ -67,6 +67,7 @@ protected:
         ZelSetCommandLine(std::vector<std::string>{});
         ZelRestoreUserHive();
         unsetenv("XDG_DATA_HOME");
+        unsetenv("NORVEL_CARRIED_TEXT"); // a test that restarted and did not start again
         ZelSettings().Reset();
     }
 

@@ -80,6 +80,11 @@ def named(name, role=None):
     return lambda n: n.name == name and (role is None or n.getRole() == role) and showing(n)
 
 
+def named_from(start):
+    """A node whose name begins with start ("Annotation Editor — gatto")."""
+    return lambda n: n.name.startswith(start) and showing(n)
+
+
 def text_of(node):
     text = node.queryText()
     return text.getText(0, text.characterCount)
@@ -227,11 +232,12 @@ def annotation(app):
     click(wait_for(lambda: find(app, named("Insert Annotation", pyatspi.ROLE_PUSH_BUTTON)),
                    "Insert Annotation"))
     desktop = pyatspi.Registry.getDesktop(0)
-    dialog = wait_for(lambda: find(desktop, named("Annotation Editor")) or
+    dialog = wait_for(lambda: find(desktop, named_from("Annotation Editor")) or
                       find(desktop, named("Choose lemma:")), "the annotation editor")
     if dialog.name == "Choose lemma:":  # a word of several readings: the first is taken
         key("Return")
-    editor = wait_for(lambda: find(desktop, named("Annotation Editor")), "the annotation editor")
+    editor = wait_for(lambda: find(desktop, named_from("Annotation Editor")),
+                      "the annotation editor")
     time.sleep(0.5)
     type_text("Un gatto nero porta fortuna")
     click(wait_for(lambda: find(editor, named("Ok", pyatspi.ROLE_PUSH_BUTTON)), "Ok"))

@@ -6,6 +6,7 @@
 #include "ZelRtfWriter.h"
 #include "ZelShadowHint.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QMimeData>
@@ -116,6 +117,34 @@ TEST(RichEdit, ZoomScalesTextNotItsNaturalSize) {
     EXPECT_DOUBLE_EQ(sizeAt(0), 12.0);
     EXPECT_DOUBLE_EQ(sizeAt(1), 20.0);
     EXPECT_NE(ZelWriteRtf(*edit.document()).find("\\fs24"), std::string::npos);
+}
+
+// Text typed into the control has no size of its own: it follows the zoom too, typed before
+// the zoom or after it, and a new font of the control keeps the zoom.
+TEST(RichEdit, ZoomScalesTypedText) {
+    TZelRichEdit edit;
+    edit.resize(400, 300);
+    edit.setFont(QFont("DejaVu Sans", 10));
+    edit.show();
+    edit.insertPlainText("casa");
+    auto height = [&](int block) {
+        QAbstractTextDocumentLayout* layout = edit.document()->documentLayout();
+        layout->documentSize(); // laid out now
+        return layout->blockBoundingRect(edit.document()->findBlockByNumber(block)).height();
+    };
+    const double natural = height(0);
+    ASSERT_GT(natural, 0);
+    edit.SetZoom(20, 10);
+    EXPECT_GT(height(0), natural * 1.6);
+    edit.moveCursor(QTextCursor::End);
+    edit.insertPlainText("\ncane");
+    EXPECT_DOUBLE_EQ(height(1), height(0));
+    edit.setFont(QFont("DejaVu Serif", 10));
+    EXPECT_GT(height(0), natural * 1.6);
+    edit.SetZoom(10, 10);
+    edit.setFont(QFont("DejaVu Sans", 10));
+    EXPECT_DOUBLE_EQ(height(0), natural);
+    EXPECT_DOUBLE_EQ(height(1), natural);
 }
 
 TEST(RichEdit, AnswersForPositionsColoursLanguagesAndSelection) {

@@ -123,3 +123,31 @@ std::string CompileDD6Fixture(const TTempDir& dir, const std::string& sourceName
     return ZelCompileDD6((src / sourceName).string(), (dir.Path() / "out").string())
         .DescriptionPath;
 }
+
+namespace {
+
+constexpr const char* LocaleVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+
+} // namespace
+
+TLocaleEnvironment::TLocaleEnvironment() {
+    for (const char* name : LocaleVariables)
+        if (const char* value = std::getenv(name))
+            Saved.emplace_back(name, value);
+}
+
+TLocaleEnvironment::~TLocaleEnvironment() {
+    Set("", "", "", "");
+    for (const auto& [name, value] : Saved)
+        setenv(name.c_str(), value.c_str(), 1);
+}
+
+void TLocaleEnvironment::Set(const char* all, const char* messages, const char* lang,
+                             const char* language) {
+    const char* values[] = {all, messages, lang, language};
+    for (size_t i = 0; i < std::size(LocaleVariables); ++i)
+        if (*values[i])
+            setenv(LocaleVariables[i], values[i], 1);
+        else
+            unsetenv(LocaleVariables[i]);
+}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A fresh folder, removed with everything in it when the object goes away.
@@ -93,4 +94,18 @@ public:
 
 private:
     TZelMsgResult Answer;
+};
+
+// Sets the locale variables of the environment (LC_ALL, LC_MESSAGES, LANG, LANGUAGE; an empty
+// value unsets one) and puts them back as they were when it goes.
+class TLocaleEnvironment {
+public:
+    TLocaleEnvironment();
+    ~TLocaleEnvironment();
+    void Set(const char* all, const char* messages, const char* lang, const char* language);
+    // Only LANG, the others unset.
+    void SetLang(const char* lang) { Set("", "", lang, ""); }
+
+private:
+    std::vector<std::pair<std::string, std::string>> Saved;
 };

@@ -51,6 +51,9 @@ struct TCommandLine {
         App.add_flag("--plain", Plain, "no bold, italics or colour on a terminal");
         App.add_flag("--json", Json, "the results as a JSON array, for scripts");
         App.require_subcommand(1);
+        // The options of nvlook may also follow the command ("nvlook lookup --pair en-it
+        // mice"): the commands, made after this, pass the options they lack up to nvlook.
+        App.fallthrough();
         App.footer(
             "\nWord-form operators: " + FormOperators() +
             ".\nA search FIELD is a name or number shown by \"nvlook fields DICT\", with the "

@@ -482,7 +482,7 @@ int main(int argc, char** argv) {
                             dialog->close();
                         }
                     });
-                    ZelEditAnnotation(&main, "Un gatto nero porta fortuna.");
+                    ZelEditAnnotation(&main, "Un gatto nero porta fortuna.", "gatto");
                 }
                 main.LookUp("Le case sono belle. Il gatto dorme sul divano.");
                 main.move(20, 20);
