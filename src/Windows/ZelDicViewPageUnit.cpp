@@ -197,6 +197,16 @@ void TZelDicViewPageForm::UpdateViewOptions() {
 
 // ----- rendering ----------------------------------------------------------------------------
 
+// A headword without a homograph number (0: a row of the headword list or of an advanced
+// search) finds the user's notes whatever their number: a note written on such a word is
+// kept under the first homograph.
+int32_t TZelDicViewPageForm::OrdinalIn(IZelSentenceItem& item, IZelDic& dic) {
+    int32_t ordinal = item.GetOrdinal();
+    if (ordinal == 0 && ZelQuery<IZelDicEditable>(&dic))
+        return -1;
+    return ordinal;
+}
+
 ZelRef<IZelArrayCursor> TZelDicViewPageForm::CursorOf(IZelSentenceItem& item, IZelDic& dic) {
     ZelRef<IZelInterfaceList> aux = item.GetAuxList();
     for (int32_t i = 0; aux && i < aux->GetCount(); ++i) {
@@ -209,8 +219,8 @@ ZelRef<IZelArrayCursor> TZelDicViewPageForm::CursorOf(IZelSentenceItem& item, IZ
         return nullptr;
     ZelRef<IZelArrayCursor> cursor;
     try {
-        cursor =
-            dic.LookupLu(item.GetWordForm(), item.GetLemma(), item.GetOrdinal(), item.GetCatCode());
+        cursor = dic.LookupLu(item.GetWordForm(), item.GetLemma(), OrdinalIn(item, dic),
+                              item.GetCatCode());
     } catch (const EZelError& e) {
         // A damaged dictionary: the page tells it in its place, the others are shown.
         LookupFailures[&dic] = QString::fromUtf8(e.what());
