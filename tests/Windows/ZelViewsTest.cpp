@@ -1,6 +1,7 @@
 // The page view's hot spots, modes, hover and view options, and the view manager's tabs,
 // history, idle refresh and docking, on scripted dictionaries: each holds, for a lemma, a
 // list of entries as rich text.
+#include "ZelAppEvents.h"
 #include "ZelCodePage.h"
 #include "ZelDD6.h"
 #include "ZelDialogs.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +279,56 @@ TEST_F(TPageTest, HoverAndClicks) {
     EXPECT_FALSE(Page.IsHandPointer());
     EXPECT_EQ(Page.HighlightStart(), Page.HighlightEnd());
     EXPECT_EQ(Page.PageEdit()->focusPolicy(), Qt::StrongFocus);
+}
+
+// A view whose configuration asks for the horizontal scroll bar (the notes) wraps its
+// paragraphs at the control's width less the scroll bar and 100 twips at the zoom, and
+// renders again on a change of the settings and when it is docked or floated.
+TEST_F(TPageTest, FixedLinesWrapAtTheControlsWidth) {
+    std::string paragraph = "{\\rtf1 ";
+    for (int i = 0; i < 120; ++i)
+        paragraph += "parola ";
+    Main->Entries[u"casa"] = {paragraph + "}"};
+    Config->HorzScrollbar = true;
+    Page.SetViewConfig(Config.get());
+    Page.show();
+    Page.SetLu(Reading(u"casa", u"casa").get());
+    TZelRichEdit* edit = Page.PageEdit();
+    auto margin = [&](double zoom) {
+        return int(std::lround(100.0 * edit->logicalDpiX() / 1440.0 * zoom));
+    };
+    int bar = edit->verticalScrollBar()->sizeHint().width();
+    EXPECT_EQ(Page.LineWidth(), edit->width() - bar - margin(1.0));
+    EXPECT_EQ(edit->horizontalScrollBar()->maximum(), 0); // nothing to scroll sideways
+    EXPECT_TRUE(edit->horizontalScrollBar()->isVisible());
+    QFontMetrics metrics(edit->font());
+    EXPECT_GT(edit->document()->size().height(), 4 * metrics.height()); // wrapped
+    Page.resize(300, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(Page.LineWidth(), edit->width() - bar - margin(1.0));
+    EXPECT_EQ(edit->horizontalScrollBar()->maximum(), 0);
+    edit->SetZoom(20, 10);
+    Page.resize(301, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(Page.LineWidth(), edit->width() - bar - margin(2.0));
+
+    int renderings = 0;
+    QObject::connect(&Page, &TZelDicViewForm::Rendering, [&] { ++renderings; });
+    QEvent changed{QEvent::Type(ZelSettingsChangedEvent)};
+    QApplication::sendEvent(&Page, &changed);
+    EXPECT_EQ(renderings, 1);
+    Page.SetDockedState(false);
+    Page.show();
+    EXPECT_EQ(renderings, 2);
+    Page.SetDockedState(true);
+    Page.show();
+    EXPECT_EQ(renderings, 3);
+
+    Config->HorzScrollbar = false; // lines wrap at the width: no new rendering needed
+    Page.SetViewConfig(Config.get());
+    QApplication::sendEvent(&Page, &changed);
+    EXPECT_EQ(renderings, 3);
+    EXPECT_EQ(Page.LineWidth(), 0);
 }
 
 TEST_F(TPageTest, AnAbbreviationShowsItsExpansion) {
