@@ -868,6 +868,10 @@
         <source>Cannot show the picture %1: %2</source>
         <translation>Impossibile mostrare l&apos;immagine %1: %2</translation>
     </message>
+    <message>
+        <source>Click to hear the pronunciation</source>
+        <translation>Fai clic per ascoltare la pronuncia</translation>
+    </message>
 </context>
 <context>
     <name>TZelDoc</name>

@@ -281,6 +281,40 @@ TEST_F(TPageTest, HoverAndClicks) {
     EXPECT_EQ(Page.PageEdit()->focusPolicy(), Qt::StrongFocus);
 }
 
+// A pronunciation is one hot spot: its letters are no words, a click anywhere on it plays
+// the recording, whose mark shows as a drawn loudspeaker with a hint; without a recording
+// it is still no words.
+TEST_F(TPageTest, APronunciationIsOneHotSpotAndNoWords) {
+    Main->Entries[u"citta"] = {
+        "{\\rtf1 \\lang1040 citt\\'e0 {\\*\\customSound 3,11}{\\*\\customSpeaker}"
+        "{\\cf3 \\u9654 ?} {\\*\\customPron 9}[t\\u643 ?it\\u712 ?ta] casa "
+        "{\\*\\customPron 5}[k a]}"};
+    Page.show();
+    Page.SetLu(Reading(u"citta", u"citta").get());
+    TZelRichEdit* edit = Page.PageEdit();
+    QString text = edit->toPlainText();
+    int pron = int(text.indexOf("[t")), mark = pron - 2, bare = int(text.indexOf("[k"));
+    ASSERT_GT(mark, 0) << text.toStdString();
+    ASSERT_NE(edit->ObjectAt(mark), nullptr); // the mark, drawn
+    EXPECT_EQ(edit->ObjectAt(mark)->Text(), QString::fromUtf8("\xF0\x9F\x94\x8A"));
+    EXPECT_EQ(text.mid(pron, 9), QString::fromUtf8("[t\u0283it\u02C8ta]"));
+    for (int at : {mark, pron + 3, pron + 8}) { // the mark, "it", the bracket
+        Page.PointerMovedTo(PointAt(at));
+        EXPECT_TRUE(Page.IsHandPointer()) << at;
+        EXPECT_EQ(Page.HighlightStart(), Page.HighlightEnd()) << at;
+        EXPECT_EQ(Page.HintText(), "Click to hear the pronunciation") << at;
+        EXPECT_TRUE(Page.ClickAt(PointAt(at))) << at;
+    }
+    EXPECT_EQ(Main->Played, (std::vector<int32_t>{3, 3, 3}));
+    Page.PointerMovedTo(PointAt(bare + 3)); // "a" of a pronunciation without a recording
+    EXPECT_FALSE(Page.IsHandPointer());
+    EXPECT_EQ(Page.HighlightStart(), Page.HighlightEnd());
+    EXPECT_EQ(Page.HintText(), "");
+    EXPECT_FALSE(Page.ClickAt(PointAt(bare + 3)));
+    Page.PointerMovedTo(PointAt(int(text.indexOf("casa")) + 1)); // words outside still light
+    EXPECT_EQ(Page.HighlightText(), "casa");
+}
+
 // A view whose configuration asks for the horizontal scroll bar (the notes) wraps its
 // paragraphs at the control's width less the scroll bar and 100 twips at the zoom, and
 // renders again on a change of the settings and when it is docked or floated.
