@@ -9,6 +9,7 @@
 #include "ZelErrors.h"
 #include "ZelGuiTranslations.h"
 #include "ZelLangConfig.h"
+#include "ZelQtText.h"
 #include "ZelRichEdit.h"
 #include "ZelSettingsStore.h"
 #include "ZelTestDoubles.h"
@@ -363,6 +364,25 @@ TEST_F(TPageTest, FixedLinesWrapAtTheControlsWidth) {
     QApplication::sendEvent(&Page, &changed);
     EXPECT_EQ(renderings, 3);
     EXPECT_EQ(Page.LineWidth(), 0);
+}
+
+// Every character of an entry reaches the page whatever the system code page: IPA,
+// letters of other alphabets, the euro sign, a C1 control's code, a character beyond the
+// Basic Multilingual Plane.
+TEST_F(TPageTest, EveryCharacterOfAnEntryReachesThePage) {
+    const std::u16string text =
+        u"citt\u00e0 [t\u0283it\u02c8ta\u02d0] \u0141\u00f3d\u017a \u20ac \u0153 "
+        u"\u65e5\u672c \U0001F50A \u00ff";
+    Main->Entries[u"citta"] = {ZelRtfBytes(u"{\\rtf1\\ansi " + text + u"}")};
+    Page.show();
+    int system = ZelGetSystemCodePage();
+    for (int codePage : {ZelCpWindows1252, 1250, 1251, 28591, ZelCpUtf8}) {
+        ZelSetSystemCodePage(codePage);
+        Page.SetLu(Reading(u"citta", u"citta").get());
+        ZelSetSystemCodePage(system);
+        QString page = Page.PageEdit()->toPlainText();
+        EXPECT_TRUE(page.endsWith(ZelQString(text))) << codePage << ": " << page.toStdString();
+    }
 }
 
 TEST_F(TPageTest, AnAbbreviationShowsItsExpansion) {
