@@ -199,13 +199,15 @@ void TZelDicViewPageForm::UpdateViewOptions() {
 // ----- rendering ----------------------------------------------------------------------------
 
 // A headword without a homograph number (0: a row of the headword list or of an advanced
-// search) finds the user's notes whatever their number: a note written on such a word is
-// kept under the first homograph.
-int32_t TZelDicViewPageForm::OrdinalIn(IZelSentenceItem& item, IZelDic& dic) {
-    int32_t ordinal = item.GetOrdinal();
-    if (ordinal == 0 && ZelQuery<IZelDicEditable>(&dic))
-        return -1;
-    return ordinal;
+// search) finds, in a dictionary that has no entry without a number for it, the entries of
+// any number: the notes of the other dictionaries and the user's, which keeps a note written
+// on such a word under the first homograph, number their headwords.
+ZelRef<IZelArrayCursor> TZelDicViewPageForm::LookupIn(IZelSentenceItem& item, IZelDic& dic) {
+    ZelRef<IZelArrayCursor> cursor =
+        dic.LookupLu(item.GetWordForm(), item.GetLemma(), item.GetOrdinal(), item.GetCatCode());
+    if ((!cursor || cursor->GetCount() == 0) && item.GetOrdinal() == 0)
+        cursor = dic.LookupLu(item.GetWordForm(), item.GetLemma(), -1, item.GetCatCode());
+    return cursor;
 }
 
 ZelRef<IZelArrayCursor> TZelDicViewPageForm::CursorOf(IZelSentenceItem& item, IZelDic& dic) {
@@ -220,8 +222,7 @@ ZelRef<IZelArrayCursor> TZelDicViewPageForm::CursorOf(IZelSentenceItem& item, IZ
         return nullptr;
     ZelRef<IZelArrayCursor> cursor;
     try {
-        cursor = dic.LookupLu(item.GetWordForm(), item.GetLemma(), OrdinalIn(item, dic),
-                              item.GetCatCode());
+        cursor = LookupIn(item, dic);
     } catch (const EZelError& e) {
         // A damaged dictionary: the page tells it in its place, the others are shown.
         LookupFailures[&dic] = QString::fromUtf8(e.what());

@@ -159,7 +159,7 @@ private:
     void RenderReading(IZelSentenceItem& item);
     void RenderEntries(IZelDic& dic, IZelArrayCursor& cursor, int32_t viewIndex);
     ZelRef<IZelArrayCursor> CursorOf(IZelSentenceItem& item, IZelDic& dic);
-    static int32_t OrdinalIn(IZelSentenceItem& item, IZelDic& dic);
+    static ZelRef<IZelArrayCursor> LookupIn(IZelSentenceItem& item, IZelDic& dic);
     // Dictionaries whose look-up failed (damaged files), with the error; and those whose
     // error the page being rendered shows already.
     std::map<IZelDic*, QString> LookupFailures;

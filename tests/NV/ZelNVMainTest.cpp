@@ -183,7 +183,8 @@ TEST_F(TNVMainTest, InsertAnnotationWritesChangesAndDeletesTheNote) {
 
 // A note shows whichever mode finds its headword: the headword list, an advanced search
 // and a word-form search show the note written on "casa" (on homograph 1, where Insert
-// Annotation and nvlook write a note on a headword without a number).
+// Annotation and nvlook write a note on a headword without a number), and the headword list
+// the grammar note on "essere", whose headword is numbered too.
 TEST_F(TNVMainTest, ANoteShowsInEveryMode) {
     WriteLocale(9);
     ASSERT_TRUE(Start());
@@ -219,6 +220,11 @@ TEST_F(TNVMainTest, ANoteShowsInEveryMode) {
     ASSERT_EQ(Main().LuList()->CurrentLu()->GetWideText(), u"casa");
     EXPECT_EQ(Main().LuList()->CurrentLu()->GetOrdinal(), 0); // a headword without a number
     noteShown("headword list");
+    Main().LuList()->FindEdit()->clear();
+    QTest::keyClicks(Main().LuList()->FindEdit(), "essere"); // numbered in the grammar notes
+    Main().Views()->RefreshNow();
+    EXPECT_TRUE(Main().Views()->PageViews()[1]->TabAction()->isEnabled());
+    EXPECT_TRUE(PageText(1).contains("Essere and stare")) << PageText(1).toStdString();
 
     Main().FindAction("ViewLemmaSearchAction")->trigger();
     ASSERT_EQ(Main().GUIMode(), ZelModeLemmaSearch);
