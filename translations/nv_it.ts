@@ -872,6 +872,10 @@
         <source>No entry for “%1”.</source>
         <translation>Nessuna voce per «%1».</translation>
     </message>
+    <message>
+        <source>Click to hear the pronunciation</source>
+        <translation>Fai clic per ascoltare la pronuncia</translation>
+    </message>
 </context>
 <context>
     <name>TZelDoc</name>

@@ -11,11 +11,14 @@
   <xsl:param name="tl"/>
   <xsl:template match="/body">{\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Sans;}}{\colortbl;\red0\green0\blue160;\red255\green255\blue0;\red110\green110\blue110;}\fs22\lang<xsl:value-of select="$sl"/><xsl:text> </xsl:text><xsl:apply-templates select="*[not(self::view-options)]"/>}</xsl:template>
   <xsl:template match="hw">{\b\fs26 <xsl:apply-templates/>}</xsl:template>
+  <!-- The pronunciation is one hot spot, its letters no words: with a recording, the
+       loudspeaker mark (a play sign outside the window), a blank and the brackets play it. -->
   <xsl:template match="pron">
     <xsl:if test="/body/view-options/pron-checked">
+      <xsl:variable name="length" select="string-length(.) + 2"/>
       <xsl:text> </xsl:text>
-      <xsl:if test="@sound">{\*\customSound <xsl:value-of select="@sound"/>,1}*</xsl:if>
-      <xsl:text>{\cf3 [</xsl:text><xsl:apply-templates/><xsl:text>]}</xsl:text>
+      <xsl:if test="@sound">{\*\customSound <xsl:value-of select="@sound"/>,<xsl:value-of select="$length + 2"/>}{\*\customSpeaker}{\cf3 &#x25B6;} </xsl:if>
+      <xsl:text>{\*\customPron </xsl:text><xsl:value-of select="$length"/><xsl:text>}{\cf3 [</xsl:text><xsl:apply-templates/><xsl:text>]}</xsl:text>
     </xsl:if>
   </xsl:template>
   <!-- The part of speech is an abbreviation: the pointer over it shows it in full. -->

@@ -256,6 +256,16 @@ void TZelRichEdit::ReplaceWithPicture(int position, const QImage& image) {
     InsertImage(cursor, image, image.size());
 }
 
+void TZelRichEdit::ReplaceWithObject(int position, std::unique_ptr<TZelTextObject> object) {
+    QTextCursor cursor(document());
+    cursor.setPosition(position + 1);
+    QTextCharFormat format = cursor.charFormat();
+    format.setObjectType(ZelObjectType);
+    format.setProperty(ZelObjectIdProperty, AddObject(std::move(object)));
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+}
+
 const TZelTextObject* TZelRichEdit::ObjectAt(int position) const {
     QTextCursor cursor(document());
     cursor.setPosition(std::clamp(position + 1, 0, CharacterCount()));
@@ -359,6 +369,15 @@ void TZelRichEdit::SetTextColor(int start, int end, const QColor& color) {
     QTextCharFormat format;
     format.setForeground(color);
     cursor.mergeCharFormat(format);
+}
+
+double TZelRichEdit::NaturalPointSize(int position) const {
+    QTextCharFormat format = FormatAt(*document(), position);
+    if (format.hasProperty(ZelNaturalSizeProperty))
+        return format.doubleProperty(ZelNaturalSizeProperty);
+    double size = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize()
+                                                                 : font().pointSizeF();
+    return size / ZoomFactor;
 }
 
 int TZelRichEdit::LanguageAt(int position) const {

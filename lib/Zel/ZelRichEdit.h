@@ -76,6 +76,8 @@ public:
     void InsertPicture(const QImage& image);
     // Replaces the character at position by the picture.
     void ReplaceWithPicture(int position, const QImage& image);
+    // Replaces the character at position by the object; it keeps the character's format.
+    void ReplaceWithObject(int position, std::unique_ptr<TZelTextObject> object);
     const TZelTextObject* ObjectAt(int position) const;
 
     // The number of characters of the document (without the end of its last paragraph).
@@ -94,6 +96,8 @@ public:
     // keeps no undo record of it).
     QColor TextColor(int position) const;
     void SetTextColor(int start, int end, const QColor& color);
+    // The point size of the character at a position before the zoom.
+    double NaturalPointSize(int position) const;
     // The \langN of the character at a position, 0 when none.
     int LanguageAt(int position) const;
     // The selected text, paragraph breaks as U+2029 (hidden or not).

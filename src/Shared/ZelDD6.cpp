@@ -112,11 +112,14 @@ TZelViewOptions ZelReadViewOptions(const std::string& path) {
     return options;
 }
 
+// Only ASCII is written as bytes: a reader takes the other bytes in its own code page, so a
+// letter such as "à" written as one byte would become another letter on a system whose code
+// page is not Latin-1.
 std::string ZelRtfBytes(const std::u16string& text) {
     std::string out;
     out.reserve(text.size() + 16);
     for (char16_t c : text) {
-        if (c < 256) {
+        if (c < 128) {
             out += char(c);
         } else {
             out += "\\u";

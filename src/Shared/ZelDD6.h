@@ -225,6 +225,6 @@ private:
 void ZelAddDD6Dictionaries(const ZelRef<TZelDD6Master>& master, const TZelDD6Factory& factory,
                            IZelDicList& list);
 
-// The rich-text bytes of a stylesheet's result: characters below 256 as bytes, others as
-// "\u" + decimal code + " ?".
+// The rich-text bytes of a stylesheet's result: ASCII characters as bytes, others as
+// "\u" + decimal code + " ?", so that no code page is needed to read them.
 std::string ZelRtfBytes(const std::u16string& text);

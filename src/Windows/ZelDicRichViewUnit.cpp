@@ -180,9 +180,9 @@ TZelDicRichViewForm::~TZelDicRichViewForm() {
 
 void TZelDicRichViewForm::SetViewConfig(TZelDicViewConfig* config) {
     TZelDicViewForm::SetViewConfig(config);
-    bool noWrap = config && config->HorzScrollbar;
-    Edit->setLineWrapMode(noWrap ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
-    Qt::ScrollBarPolicy bars = noWrap ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+    FixedLines = config && config->HorzScrollbar;
+    Edit->setLineWrapMode(FixedLines ? QTextEdit::FixedPixelWidth : QTextEdit::WidgetWidth);
+    Qt::ScrollBarPolicy bars = FixedLines ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
     Edit->setHorizontalScrollBarPolicy(bars);
     Edit->setVerticalScrollBarPolicy(bars);
 }
@@ -214,9 +214,17 @@ void TZelDicRichViewForm::EndRender() {
     }
 }
 
+// A page of fixed lines is rendered again: its line width follows the zoom.
 void TZelDicRichViewForm::ApplySettings() {
     UpdateZoom();
+    if (FixedLines)
+        Refresh();
     LayoutPage();
+}
+
+void TZelDicRichViewForm::SetDockedState(bool docked) {
+    TZelDicViewForm::SetDockedState(docked);
+    Refresh();
 }
 
 void TZelDicRichViewForm::SetContentVisible(bool visible) {
@@ -376,11 +384,26 @@ void TZelDicRichViewForm::LayoutPage() {
     int available = std::max(panel->height() - 2 * PageMargin, 1);
     Edit->setGeometry(PageMargin, PageMargin, width, available);
     QTextDocument* document = Edit->document();
-    if (Edit->lineWrapMode() == QTextEdit::WidgetWidth)
+    if (FixedLines)
+        Edit->setLineWrapColumnOrWidth(TargetLineWidth());
+    else
         document->setTextWidth(Edit->viewport()->width());
     RequestedHeight = int(std::ceil(document->size().height())) + 2 * Edit->frameWidth();
-    if (Edit->lineWrapMode() == QTextEdit::NoWrap &&
-        Edit->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+    if (FixedLines)
         RequestedHeight += Edit->horizontalScrollBar()->sizeHint().height();
     Edit->setGeometry(PageMargin, PageMargin, width, std::min(RequestedHeight, available));
+}
+
+// Lines of fixed width wrap at the control's width less its vertical scroll bar and 100
+// twips at the zoom, so that only what cannot wrap (a picture, a long token) scrolls.
+int TZelDicRichViewForm::TargetLineWidth() const {
+    constexpr double MarginTwips = 100, TwipsPerInch = 1440;
+    double margin = MarginTwips * Edit->logicalDpiX() / TwipsPerInch * Edit->Zoom();
+    int bar = Edit->verticalScrollBar()->sizeHint().width();
+    int width = Edit->width() - 2 * Edit->frameWidth() - bar - int(std::lround(margin));
+    return std::max(width, 1);
+}
+
+int TZelDicRichViewForm::LineWidth() const {
+    return FixedLines ? Edit->lineWrapColumnOrWidth() : 0;
 }

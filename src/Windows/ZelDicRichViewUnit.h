@@ -61,12 +61,17 @@ public:
     TZelDicRichViewForm(const QString& defaultName, QWidget* parent = nullptr);
     ~TZelDicRichViewForm() override;
 
-    // Word wrap and scroll bars follow the configuration's HorzScrollbar.
+    // The configuration's HorzScrollbar gives lines of a fixed width (TargetLineWidth) and
+    // both scroll bars always shown; otherwise lines wrap at the control's width.
     void SetViewConfig(TZelDicViewConfig* config) override;
     void BeginRender() override;
     void EndRender() override;
     void ApplySettings() override;
     void SetContentVisible(bool visible) override;
+    // Docked or floating, the page is rendered again at its new width.
+    void SetDockedState(bool docked) override;
+    // The width lines wrap at in pixels, when the configuration fixes it (0 otherwise).
+    int LineWidth() const;
 
     // Streams a fragment of an entry rendered by dic, counting its characters; its custom
     // tags go to OnCustomTag at the position they stand at. Raises an assertion failure
@@ -102,6 +107,7 @@ private:
     void InsertObject(std::unique_ptr<TZelTextObject> object);
     void UpdateZoom();
     void LayoutPage();
+    int TargetLineWidth() const;
     bool HasLines() const;
 
     TZelRichEdit* Edit;
@@ -110,4 +116,5 @@ private:
     int RequestedHeight = 0;
     bool Rendering = false;
     bool WaitCursor = false;
+    bool FixedLines = false;
 };

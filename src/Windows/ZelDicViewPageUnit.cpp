@@ -14,6 +14,7 @@
 #include "ZelQtText.h"
 #include "ZelRichEdit.h"
 #include "ZelShadowHint.h"
+#include "ZelSpeakerMark.h"
 #include "ZelViewManagerUnit.h"
 #include "ZelWordChecker.h"
 
@@ -197,6 +198,18 @@ void TZelDicViewPageForm::UpdateViewOptions() {
 
 // ----- rendering ----------------------------------------------------------------------------
 
+// A headword without a homograph number (0: a row of the headword list or of an advanced
+// search) finds, in a dictionary that has no entry without a number for it, the entries of
+// any number: the notes of the other dictionaries and the user's, which keeps a note written
+// on such a word under the first homograph, number their headwords.
+ZelRef<IZelArrayCursor> TZelDicViewPageForm::LookupIn(IZelSentenceItem& item, IZelDic& dic) {
+    ZelRef<IZelArrayCursor> cursor =
+        dic.LookupLu(item.GetWordForm(), item.GetLemma(), item.GetOrdinal(), item.GetCatCode());
+    if ((!cursor || cursor->GetCount() == 0) && item.GetOrdinal() == 0)
+        cursor = dic.LookupLu(item.GetWordForm(), item.GetLemma(), -1, item.GetCatCode());
+    return cursor;
+}
+
 ZelRef<IZelArrayCursor> TZelDicViewPageForm::CursorOf(IZelSentenceItem& item, IZelDic& dic) {
     ZelRef<IZelInterfaceList> aux = item.GetAuxList();
     for (int32_t i = 0; aux && i < aux->GetCount(); ++i) {
@@ -209,8 +222,7 @@ ZelRef<IZelArrayCursor> TZelDicViewPageForm::CursorOf(IZelSentenceItem& item, IZ
         return nullptr;
     ZelRef<IZelArrayCursor> cursor;
     try {
-        cursor =
-            dic.LookupLu(item.GetWordForm(), item.GetLemma(), item.GetOrdinal(), item.GetCatCode());
+        cursor = LookupIn(item, dic);
     } catch (const EZelError& e) {
         // A damaged dictionary: the page tells it in its place, the others are shown.
         LookupFailures[&dic] = QString::fromUtf8(e.what());
@@ -298,6 +310,7 @@ void TZelDicViewPageForm::RenderEntries(IZelDic& dic, IZelArrayCursor& cursor, i
     for (int32_t i = 0; i < cursor.GetCount(); ++i) {
         size_t spots = Spots.size();
         size_t pictures = PendingPictures.size();
+        size_t speakers = PendingSpeakers.size();
         try {
             cursor.SetIndex(i);
             Flush();
@@ -310,6 +323,7 @@ void TZelDicViewPageForm::RenderEntries(IZelDic& dic, IZelArrayCursor& cursor, i
         } catch (const std::exception& e) {
             Spots.resize(spots); // the tags of the failed entry point at nothing
             PendingPictures.resize(pictures);
+            PendingSpeakers.resize(speakers);
             AppendText(QString::fromUtf8(e.what()).toStdU16String());
         }
     }
@@ -333,6 +347,12 @@ void TZelDicViewPageForm::OnCustomTag(IZelDic* dic, const std::string& name,
         if (sound >= 0 && dic)
             Spots.push_back(std::make_unique<TZelHotSpotSound>(
                 PageEdit(), position, position + length, ZelRef<IZelDic>(dic), sound));
+    } else if (name == "Pron") {
+        ZEL_ASSERT(parameters.size() == 1);
+        int length = TagLength(parameters[0]);
+        Spots.push_back(std::make_unique<TZelHotSpotPron>(PageEdit(), position, position + length));
+    } else if (name == "Speaker") {
+        PendingSpeakers.push_back(position);
     } else if (name == "Image") {
         ZEL_ASSERT(parameters.size() == 1);
         QString file = QString::fromStdString(parameters[0]);
@@ -350,6 +370,7 @@ void TZelDicViewPageForm::BeginRender() {
     TZelDicRichViewForm::BeginRender();
     Spots.clear();
     PendingPictures.clear();
+    PendingSpeakers.clear();
     PictureFailures.clear();
 }
 
@@ -367,10 +388,22 @@ void TZelDicViewPageForm::EndRender() {
             PageEdit()->ReplaceWithPicture(position, image);
     }
     PendingPictures.clear();
+    ShowSpeakers();
     TZelDicRichViewForm::EndRender();
     UpdateViewOptions();
     if (!PictureFailures.isEmpty())
         ZelDialogs().ShowException(EZelError(PictureFailures.join('\n').toStdString()));
+}
+
+// The character after a speaker tag shows as a loudspeaker drawn in its size and colour.
+void TZelDicViewPageForm::ShowSpeakers() {
+    TZelRichEdit* edit = PageEdit();
+    for (int position : PendingSpeakers)
+        if (position < edit->CharacterCount() && !edit->ObjectAt(position))
+            edit->ReplaceWithObject(
+                position, std::make_unique<TZelSpeakerMark>(edit->NaturalPointSize(position),
+                                                            edit->TextColor(position)));
+    PendingSpeakers.clear();
 }
 
 void TZelDicViewPageForm::ApplySettings() {
@@ -413,6 +446,7 @@ void TZelDicViewPageForm::PointerMovedTo(const QPoint& point) {
     QPoint global = edit->viewport()->mapToGlobal(point);
     int position = edit->CharacterAtPoint(point - QPoint(2, 0));
     QString hintText;
+    QString soundHint;
     QPoint anchor;
     bool hand = false;
     bool handled = false;
@@ -435,10 +469,16 @@ void TZelDicViewPageForm::PointerMovedTo(const QPoint& point) {
         } else if (dynamic_cast<TZelHotSpotSound*>(spot.get())) {
             hand = handled = true;
             ClearHighlight();
+            soundHint = tr("Click to hear the pronunciation");
+            anchor = edit->PointOfCharacter(spot->Start);
+        } else if (dynamic_cast<TZelHotSpotPron*>(spot.get())) {
+            handled = true; // a pronunciation's letters are no words
         }
     }
     if (entryDic && !hintText.isEmpty())
         SetHint(ZelQString(entryDic->GetAbbreviation(hintText.toStdU16String())), anchor);
+    else if (!soundHint.isEmpty())
+        SetHint(soundHint, anchor);
     else
         SetHint({}, {});
     if (CurrentMode == HypertextMode && !handled && position >= 0) {

@@ -2,8 +2,9 @@
 // one after the other, the entries the dictionaries of its view configuration hold, and
 // makes the text live through hot spots, the ranges the stylesheets mark with custom tags:
 // an entry (its dictionary), an abbreviation (its expansion in a hint), a cross-reference
-// (a click follows it), a sound (a click plays it) and a picture. In hypertext mode every
-// word its language's morphology knows lights up under the pointer and a click looks it up.
+// (a click follows it), a sound (a click plays it), a pronunciation (no words in it), a
+// picture and a loudspeaker mark. In hypertext mode every word its language's morphology
+// knows lights up under the pointer and a click looks it up.
 #pragma once
 
 #include "ZelDicRichViewUnit.h"
@@ -70,6 +71,12 @@ public:
     bool Execute() override;
     ZelRef<IZelDic> Dic;
     int32_t Sound;
+};
+
+// A pronunciation: its letters are no words to look up.
+class TZelHotSpotPron : public TZelHotSpot {
+public:
+    using TZelHotSpot::TZelHotSpot;
 };
 
 using TZelHotSpotList = std::vector<std::unique_ptr<TZelHotSpot>>;
@@ -153,6 +160,7 @@ private:
     void AppendLine(const QString& text);
     void RenderEntries(IZelDic& dic, IZelArrayCursor& cursor, int32_t viewIndex);
     ZelRef<IZelArrayCursor> CursorOf(IZelSentenceItem& item, IZelDic& dic);
+    static ZelRef<IZelArrayCursor> LookupIn(IZelSentenceItem& item, IZelDic& dic);
     // Dictionaries whose look-up failed (damaged files), with the error; and those whose
     // error the page being rendered shows already.
     std::map<IZelDic*, QString> LookupFailures;
@@ -164,12 +172,14 @@ private:
     void SetHint(const QString& text, const QPoint& anchor);
     void ShowPendingHint();
     bool HighlightWord(int start, int end, const QPoint& pointer);
+    void ShowSpeakers();
     void RebuildViewOptions();
     void UpdateViewOptions();
     void SetPointer(bool hand);
 
     TZelHotSpotList Spots;
     std::vector<std::pair<QString, int>> PendingPictures;
+    std::vector<int> PendingSpeakers;
     QStringList PictureFailures;
     THighlight Light;
     TZelShadowHint* AbbrHint;

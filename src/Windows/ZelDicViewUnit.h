@@ -72,7 +72,7 @@ public:
     // Docks the view into its manager or floats it at its remembered bounds.
     void SetDocked(bool docked);
     // Called by the manager as it docks or floats the view.
-    void SetDockedState(bool docked);
+    virtual void SetDockedState(bool docked);
     QRect FloatingBounds() const { return Bounds; }
     void SetFloatingBounds(const QRect& bounds) { Bounds = bounds; }
 

@@ -2,25 +2,34 @@
 // buttons, the hidden actions, the named views, Insert Annotation, the correspondence
 // templates and the companion launcher.
 #include "ZelChooseLemmaUnit.h"
+#include "ZelComboBox.h"
+#include "ZelDD6Ex.h"
 #include "ZelDicViewPageUnit.h"
 #include "ZelErrors.h"
 #include "ZelGradient.h"
+#include "ZelLXQueryItemUnit.h"
+#include "ZelLXQueryItemsUnit.h"
+#include "ZelLemmaQueryUnit.h"
 #include "ZelLuListUnit.h"
 #include "ZelMainData.h"
 #include "ZelNVMainUnit.h"
 #include "ZelRichEdit.h"
 #include "ZelStartupFixture.h"
 #include "ZelViewManagerUnit.h"
+#include "ZelWordFormQueryUnit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -221,6 +230,71 @@ TEST_F(TNVMainTest, TheAnnotationEditorNamesItsHeadword) {
         Startup.reset();
         TZelInterfaceLanguage::Unload();
     }
+}
+
+// A note shows whichever mode finds its headword: the headword list, an advanced search
+// and a word-form search show the note written on "casa" (on homograph 1, where Insert
+// Annotation and nvlook write a note on a headword without a number), and the headword list
+// the grammar note on "essere", whose headword is numbered too.
+TEST_F(TNVMainTest, ANoteShowsInEveryMode) {
+    WriteLocale(9);
+    ASSERT_TRUE(Start());
+    Main().SetLanguagePair(ZelLangItalian, ZelLangEnglish);
+    ZelRef<IZelDicEditable> annotations = Main().Views()->AnnotationDic();
+    ASSERT_TRUE(annotations);
+    ZelRef<IZelArrayCursor> entry = annotations->FindOrAddLu(u"casa", 1, 0);
+    ASSERT_TRUE(entry);
+    entry->SetIndex(0);
+    ZelQuery<IZelDD6ExEntryText>(entry)->SetEntryText(u"Una nota sulla casa");
+    annotations->SaveChanges();
+    TZelDicViewForm* notes = Main().Views()->PageViews()[3];
+    auto noteShown = [&](const char* mode) {
+        Main().Views()->RefreshNow();
+        EXPECT_TRUE(notes->TabAction()->isEnabled()) << mode;
+        EXPECT_TRUE(PageText(3).contains("Una nota sulla casa")) << mode;
+    };
+    auto chooseRow = [&](const QString& text) {
+        QAbstractItemModel* rows = Main().LuList()->List()->model();
+        for (int i = 0; i < rows->rowCount(); ++i)
+            if (rows->index(i, 0).data().toString() == text) {
+                Main().LuList()->List()->setCurrentIndex(rows->index(i, 0));
+                return true;
+            }
+        return false;
+    };
+
+    Main().FindAction("ViewLemmaListAction")->trigger();
+    ASSERT_EQ(Main().GUIMode(), ZelModeLemmaList);
+    Main().LuList()->DicChooser()->setCurrentIndex(0);
+    QTest::keyClicks(Main().LuList()->FindEdit(), "casa");
+    ASSERT_EQ(Main().LuList()->CurrentDic()->GetId(), "DD6KNV1_ITEN");
+    ASSERT_EQ(Main().LuList()->CurrentLu()->GetWideText(), u"casa");
+    EXPECT_EQ(Main().LuList()->CurrentLu()->GetOrdinal(), 0); // a headword without a number
+    noteShown("headword list");
+    Main().LuList()->FindEdit()->clear();
+    QTest::keyClicks(Main().LuList()->FindEdit(), "essere"); // numbered in the grammar notes
+    Main().Views()->RefreshNow();
+    EXPECT_TRUE(Main().Views()->PageViews()[1]->TabAction()->isEnabled());
+    EXPECT_TRUE(PageText(1).contains("Essere and stare")) << PageText(1).toStdString();
+
+    Main().FindAction("ViewLemmaSearchAction")->trigger();
+    ASSERT_EQ(Main().GUIMode(), ZelModeLemmaSearch);
+    QTest::keyClicks(Main().LemmaQuery()->Rows()[0]->Boxes()[0]->Arg1Edit(), "casa");
+    ASSERT_TRUE(Main().LemmaQuery()->Search());
+    QApplication::processEvents();
+    ASSERT_TRUE(chooseRow("casa"));
+    noteShown("advanced search");
+
+    Main().FindAction("ViewWordFormSearchAction")->trigger();
+    ASSERT_EQ(Main().GUIMode(), ZelModeWordFormSearch);
+    TZelLXQueryItemFrame& form = *Main().WordFormQuery()->Rows()[0]->Boxes()[0];
+    form.OperatorList()->setCurrentIndex(form.OperatorList()->findData(int(okAnagramOf)));
+    QTest::keyClicks(form.Arg1Edit(), "asac");
+    ASSERT_TRUE(Main().WordFormQuery()->Search());
+    QApplication::processEvents();
+    ASSERT_TRUE(chooseRow("casa"));
+    noteShown("word-form search");
+    EXPECT_TRUE(Dialogs->Shown.empty()) << Dialogs->Shown[0];
 }
 
 // The correspondence menu of the sample templates: "English &Correspondence" (the index

@@ -104,7 +104,7 @@ TEST_F(TNotes, NotesBecomeFragmentsAndRenderExactly) {
     ZelRef<IZelLu> lu = ZelQuery<IZelLu>(at);
     EXPECT_EQ(ann->GetEntryXml(*lu), "a<br /><bkb />b<bke /> <bs /> &lt;&amp;&gt; &#321;\xf3"
                                      "d&#378; \x80");
-    EXPECT_EQ(ann->GetEntryRtf(*lu, 0), "{\\rtf1\\ansi a\\line \\{b\\} \\\\ <&> \\u321 ?\xf3"
+    EXPECT_EQ(ann->GetEntryRtf(*lu, 0), "{\\rtf1\\ansi a\\line \\{b\\} \\\\ <&> \\u321 ?\\u243 ?"
                                         "d\\u378 ? \\u8364 ?}");
 }
 

@@ -123,9 +123,9 @@ TEST(DD6, RenderingProducesRtfWithHotSpots) {
     std::string rtf = enit->GetEntryRtf(*At(*enit, u"bank, river"), 0);
     EXPECT_EQ(rtf, "{\\rtf1\\ansi {\\b bank, river} {\\*\\customRef 15}sponda \\u8211 ? argine }");
     rtf = enit->GetEntryRtf(*At(*enit, u"Résumé"), 0);
-    EXPECT_EQ(rtf, "{\\rtf1\\ansi {\\b r\xe9sum\xe9} {\\*\\customRef 10}curriculum }");
+    EXPECT_EQ(rtf, "{\\rtf1\\ansi {\\b r\\u233 ?sum\\u233 ?} {\\*\\customRef 10}curriculum }");
     rtf = enit->GetEntryRtf(*At(*enit, u"bank", 2), 0);
-    EXPECT_EQ(rtf, "{\\rtf1\\ansi {\\b bank} {\\*\\customSound 0,1}*[b\xe6\\u331 ?k] "
+    EXPECT_EQ(rtf, "{\\rtf1\\ansi {\\b bank} {\\*\\customSound 0,1}*[b\\u230 ?\\u331 ?k] "
                    "{\\*\\customRef 4}riva }");
     rtf = enit->GetEntryRtf(*At(*enit, u"apple"), 0);
     EXPECT_EQ(rtf, "{\\rtf1\\ansi {\\b apple} {\\*\\customRef 11}mela & pomo [sl=9 tl=16 gl=16 "

@@ -1,6 +1,7 @@
 // The page view's hot spots, modes, hover and view options, and the view manager's tabs,
 // history, idle refresh and docking, on scripted dictionaries: each holds, for a lemma, a
 // list of entries as rich text.
+#include "ZelAppEvents.h"
 #include "ZelCodePage.h"
 #include "ZelDD6.h"
 #include "ZelDialogs.h"
@@ -8,6 +9,7 @@
 #include "ZelErrors.h"
 #include "ZelGuiTranslations.h"
 #include "ZelLangConfig.h"
+#include "ZelQtText.h"
 #include "ZelRichEdit.h"
 #include "ZelSettingsStore.h"
 #include "ZelTestDoubles.h"
@@ -20,6 +22,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -280,6 +283,109 @@ TEST_F(TPageTest, HoverAndClicks) {
     EXPECT_FALSE(Page.IsHandPointer());
     EXPECT_EQ(Page.HighlightStart(), Page.HighlightEnd());
     EXPECT_EQ(Page.PageEdit()->focusPolicy(), Qt::StrongFocus);
+}
+
+// A pronunciation is one hot spot: its letters are no words, a click anywhere on it plays
+// the recording, whose mark shows as a drawn loudspeaker with a hint; without a recording
+// it is still no words.
+TEST_F(TPageTest, APronunciationIsOneHotSpotAndNoWords) {
+    Main->Entries[u"citta"] = {
+        "{\\rtf1 \\lang1040 citt\\'e0 {\\*\\customSound 3,11}{\\*\\customSpeaker}"
+        "{\\cf3 \\u9654 ?} {\\*\\customPron 9}[t\\u643 ?it\\u712 ?ta] casa "
+        "{\\*\\customPron 5}[k a]}"};
+    Page.show();
+    Page.SetLu(Reading(u"citta", u"citta").get());
+    TZelRichEdit* edit = Page.PageEdit();
+    QString text = edit->toPlainText();
+    int pron = int(text.indexOf("[t")), mark = pron - 2, bare = int(text.indexOf("[k"));
+    ASSERT_GT(mark, 0) << text.toStdString();
+    ASSERT_NE(edit->ObjectAt(mark), nullptr); // the mark, drawn
+    EXPECT_EQ(edit->ObjectAt(mark)->Text(), QString::fromUtf8("\xF0\x9F\x94\x8A"));
+    EXPECT_EQ(text.mid(pron, 9), QString::fromUtf8("[t\u0283it\u02C8ta]"));
+    for (int at : {mark, pron + 3, pron + 8}) { // the mark, "it", the bracket
+        Page.PointerMovedTo(PointAt(at));
+        EXPECT_TRUE(Page.IsHandPointer()) << at;
+        EXPECT_EQ(Page.HighlightStart(), Page.HighlightEnd()) << at;
+        EXPECT_EQ(Page.HintText(), "Click to hear the pronunciation") << at;
+        EXPECT_TRUE(Page.ClickAt(PointAt(at))) << at;
+    }
+    EXPECT_EQ(Main->Played, (std::vector<int32_t>{3, 3, 3}));
+    Page.PointerMovedTo(PointAt(bare + 3)); // "a" of a pronunciation without a recording
+    EXPECT_FALSE(Page.IsHandPointer());
+    EXPECT_EQ(Page.HighlightStart(), Page.HighlightEnd());
+    EXPECT_EQ(Page.HintText(), "");
+    EXPECT_FALSE(Page.ClickAt(PointAt(bare + 3)));
+    Page.PointerMovedTo(PointAt(int(text.indexOf("casa")) + 1)); // words outside still light
+    EXPECT_EQ(Page.HighlightText(), "casa");
+}
+
+// A view whose configuration asks for the horizontal scroll bar (the notes) wraps its
+// paragraphs at the control's width less the scroll bar and 100 twips at the zoom, and
+// renders again on a change of the settings and when it is docked or floated.
+TEST_F(TPageTest, FixedLinesWrapAtTheControlsWidth) {
+    std::string paragraph = "{\\rtf1 ";
+    for (int i = 0; i < 120; ++i)
+        paragraph += "parola ";
+    Main->Entries[u"casa"] = {paragraph + "}"};
+    Config->HorzScrollbar = true;
+    Page.SetViewConfig(Config.get());
+    Page.show();
+    Page.SetLu(Reading(u"casa", u"casa").get());
+    TZelRichEdit* edit = Page.PageEdit();
+    auto margin = [&](double zoom) {
+        return int(std::lround(100.0 * edit->logicalDpiX() / 1440.0 * zoom));
+    };
+    int bar = edit->verticalScrollBar()->sizeHint().width();
+    EXPECT_EQ(Page.LineWidth(), edit->width() - bar - margin(1.0));
+    EXPECT_EQ(edit->horizontalScrollBar()->maximum(), 0); // nothing to scroll sideways
+    EXPECT_TRUE(edit->horizontalScrollBar()->isVisible());
+    QFontMetrics metrics(edit->font());
+    EXPECT_GT(edit->document()->size().height(), 4 * metrics.height()); // wrapped
+    Page.resize(300, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(Page.LineWidth(), edit->width() - bar - margin(1.0));
+    EXPECT_EQ(edit->horizontalScrollBar()->maximum(), 0);
+    edit->SetZoom(20, 10);
+    Page.resize(301, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(Page.LineWidth(), edit->width() - bar - margin(2.0));
+
+    int renderings = 0;
+    QObject::connect(&Page, &TZelDicViewForm::Rendering, [&] { ++renderings; });
+    QEvent changed{QEvent::Type(ZelSettingsChangedEvent)};
+    QApplication::sendEvent(&Page, &changed);
+    EXPECT_EQ(renderings, 1);
+    Page.SetDockedState(false);
+    Page.show();
+    EXPECT_EQ(renderings, 2);
+    Page.SetDockedState(true);
+    Page.show();
+    EXPECT_EQ(renderings, 3);
+
+    Config->HorzScrollbar = false; // lines wrap at the width: no new rendering needed
+    Page.SetViewConfig(Config.get());
+    QApplication::sendEvent(&Page, &changed);
+    EXPECT_EQ(renderings, 3);
+    EXPECT_EQ(Page.LineWidth(), 0);
+}
+
+// Every character of an entry reaches the page whatever the system code page: IPA,
+// letters of other alphabets, the euro sign, a C1 control's code, a character beyond the
+// Basic Multilingual Plane.
+TEST_F(TPageTest, EveryCharacterOfAnEntryReachesThePage) {
+    const std::u16string text =
+        u"citt\u00e0 [t\u0283it\u02c8ta\u02d0] \u0141\u00f3d\u017a \u20ac \u0153 "
+        u"\u65e5\u672c \U0001F50A \u00ff";
+    Main->Entries[u"citta"] = {ZelRtfBytes(u"{\\rtf1\\ansi " + text + u"}")};
+    Page.show();
+    int system = ZelGetSystemCodePage();
+    for (int codePage : {ZelCpWindows1252, 1250, 1251, 28591, ZelCpUtf8}) {
+        ZelSetSystemCodePage(codePage);
+        Page.SetLu(Reading(u"citta", u"citta").get());
+        ZelSetSystemCodePage(system);
+        QString page = Page.PageEdit()->toPlainText();
+        EXPECT_TRUE(page.endsWith(ZelQString(text))) << codePage << ": " << page.toStdString();
+    }
 }
 
 TEST_F(TPageTest, AnAbbreviationShowsItsExpansion) {

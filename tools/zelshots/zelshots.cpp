@@ -258,6 +258,18 @@ bool ShootHotSpots(TZelNVMainForm& main, const QString& folder, const QString& s
     ok = SaveScreen(area, folder + "/abbreviation-" + suffix + ".png") && ok;
     page->OnHover(&main, {});
 
+    // A pronunciation with its recording: the loudspeaker and the hint over it.
+    main.Views()->ShowLu(ZelReferenceItem(u"a", ZelLangItalian).get());
+    if (TZelDicViewPageForm* sounding = ShownPage(main)) {
+        for (const auto& spot : sounding->HotSpots())
+            if (dynamic_cast<TZelHotSpotSound*>(spot.get())) {
+                PointAt(*sounding, spot->Start + 3);
+                break;
+            }
+        ok = SaveScreen(area, folder + "/pronunciation-" + suffix + ".png") && ok;
+        sounding->OnHover(&main, {});
+    }
+
     main.Views()->ShowLu(ZelReferenceItem(u"Italy", ZelLangEnglish).get());
     ShownPage(main);
     ok = Save(main, folder + "/picture-" + suffix + ".png") && ok;
