@@ -169,6 +169,7 @@ class Snapshot:
         self.source = None
         self.text = ""
         self.caret = 0
+        self.has_selection = False
         self.source_focused = False
         self.tree = None
         self.nodes = []  # (name, x, selected, accessible)
@@ -184,6 +185,8 @@ class Snapshot:
             text = self.source.queryText()
             self.text = text.getText(0, text.characterCount)
             self.caret = text.caretOffset
+            self.has_selection = text.getNSelections() > 0 and \
+                len(set(text.getSelection(0))) == 2
         if self.tree is not None:
             self.read_tree()
 
@@ -734,13 +737,13 @@ def run_walk(program_path, seed, steps, hive_template):
     shutil.copy(hive_template, env["ZEL_USER_HIVE"])
     program, app = start_program([program_path, "-ns"], env)
     try:
-        return walk_steps(app, rng, seed, steps, Readings(program_path, env))
+        return walk_steps(program, app, rng, seed, steps, Readings(program_path, env))
     finally:
         stop_program(program)
         shutil.rmtree(work, ignore_errors=True)
 
 
-def walk_steps(app, rng, seed, steps, readings):
+def walk_steps(program, app, rng, seed, steps, readings):
     expected = Expectations()
     expected.readings = readings
     shot, _ = settle(app, expected)
@@ -754,14 +757,19 @@ def walk_steps(app, rng, seed, steps, readings):
         before = shot
         began = time.time()
         done = None
-        while done is None:  # a step with nothing to do here gives way to another
-            step = choose_step(rng, shot)
-            done = step(rng, shot, expected)
-        shot, problems = settle_after(app, expected, before, step)
+        try:
+            while done is None:  # a step with nothing to do here gives way to another
+                step = choose_step(rng, shot)
+                done = step(rng, shot, expected)
+            shot, problems = settle_after(app, expected, before, step)
+            if not answers(app):
+                problems.append(f"the program did not answer within {ANSWER_BOUND} s")
+        except Exception as error:  # the bus gave up on the program: it hangs or ended
+            ended = program.poll()
+            problems = [f"the program ended with status {ended}" if ended is not None else
+                        f"the program did not answer ({str(error)[:100]})"]
         print(f"  {number}: {done} -> {shot.status}, caret {shot.caret} "
               f"[{time.time() - began:.1f} s]", flush=True)
-        if not answers(app):
-            problems.append(f"the program did not answer within {ANSWER_BOUND} s")
         if problems:
             failure = (f"seed {seed}, step {number} ({done}): " + "; ".join(problems) +
                        f"\n    the window: {shot.summary()}")
@@ -775,7 +783,12 @@ def settle_after(app, expected, before, step):
     """Waits for the window to be still, learns what the step did (an edit of the text,
     another page than the tree's unit), then checks (settling again, with the bound)."""
     shot = quiet(app)
-    if shot.text != before.text:
+    # Typing over a selection edits the text even when it puts back the same letters;
+    # a paste always replaces it.
+    shown = before.source is not None and shot.source is not None
+    edited = (shown and shot.text != before.text) or step == step_paste or (
+        step == step_edit and before.has_selection)
+    if edited:
         expected.must_browse = False
         expected.must_be_ready = expected.must_be_ready or before.status == "Browse"
     if step in (step_click_pronunciation, step_history):
