@@ -42,7 +42,17 @@ TEXTS = {"Italiano": os.path.join(HERE, "italian.txt"),
          "English": os.path.join(HERE, "english.txt")}
 
 # Walks that once broke an invariant, as (seed, steps): run first by --fixed.
-FIXED_WALKS = []
+FIXED_WALKS = [
+    # Enter, a mode and back, then Down into the next sentence, never analysed: the tree
+    # and the page stayed empty in Browse.
+    (4, 5),
+    # Enter at the end of the text, the Word forms view chosen, then a click on a word of
+    # the second sentence: the same.
+    (5, 4),
+    # A unit without an entry put the Word forms view in front; the pointer then rests on
+    # "dimenticate", which the Dictionary shows: the view chosen at the start stayed away.
+    (2, 7),
+]
 
 SETTLE_BOUND = 6.0  # seconds a step may take to settle before its checks fail
 ANSWER_BOUND = 1.0  # seconds the program may take to answer a query
