@@ -43,9 +43,9 @@ TEXTS = {"Italiano": os.path.join(HERE, "italian.txt"),
 
 # Walks that once broke an invariant, as (seed, steps): run first by --fixed.
 FIXED_WALKS = [
-    # Enter, a mode and back, then Down into the next sentence, never analysed: the tree
-    # and the page stayed empty in Browse.
-    (4, 5),
+    # Enter, modes and back, keys, then a click on a word of the third sentence, never
+    # analysed: the tree and the page stayed empty in Browse.
+    (4, 12),
     # Enter at the end of the text, the Word forms view chosen, then a click on a word of
     # the second sentence: the same.
     (5, 4),
@@ -753,7 +753,15 @@ def run_walk(program_path, seed, steps, hive_template):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def pointer_aside():
+    """The pointer off the window: resting on the text it would look up the word under it
+    whenever the walk is slow enough, and the same seed would not repeat its walk. Only
+    the hover step rests it on purpose."""
+    xdotool("mousemove", "1275", "795")
+
+
 def walk_steps(program, app, rng, seed, steps, readings):
+    pointer_aside()
     expected = Expectations()
     expected.readings = readings
     shot, _ = settle(app, expected)
@@ -762,6 +770,7 @@ def walk_steps(program, app, rng, seed, steps, readings):
         shot, _ = settle(app, expected)
     expected.chosen_tab = shot.checked_tab() or "Dictionary"
     print(f"  start: {step_paste(rng, shot, expected)}", flush=True)
+    pointer_aside()
     shot, problems = settle(app, expected)
     for number in range(1, steps + 1):
         before = shot
@@ -771,6 +780,7 @@ def walk_steps(program, app, rng, seed, steps, readings):
             while done is None:  # a step with nothing to do here gives way to another
                 step = choose_step(rng, shot)
                 done = step(rng, shot, expected)
+            pointer_aside()
             shot, problems = settle_after(app, expected, before, step)
             if not answers(app):
                 problems.append(f"the program did not answer within {ANSWER_BOUND} s")
