@@ -58,10 +58,6 @@ SETTLE_BOUND = 6.0  # seconds a step may take to settle before its checks fail
 ANSWER_BOUND = 1.0  # seconds the program may take to answer a query
 
 
-class Violation(AssertionError):
-    pass
-
-
 # ---------------------------------------------------------------------------------------
 # Sentences as the program cuts the source text: "?" and "!" end one; a full stop ends
 # one before a capital after blanks, or before anything after "..."; an empty line ends
