@@ -422,12 +422,13 @@ def starts_with_word(line, word):
 
 
 def page_headwords(page):
-    """The headword lines of a page: each unit's entries follow its boxes (characters
-    standing for objects), the first line after them being the entry's headword."""
+    """The headword lines of a page: each unit's entries follow its boxes (lines of
+    characters standing for objects only; a speaker mark inside a line is an object too),
+    the first line after them being the entry's headword."""
     found = []
     after_box = False
     for line in page.split("\n"):
-        if "\ufffc" in line:
+        if line.strip() and not line.strip().strip("\ufffc"):
             after_box = True
         elif after_box and line.strip():
             found.append(line.strip())
