@@ -38,11 +38,24 @@ std::optional<TZelCarriedText> Decode(const std::string& bytes) {
     return carried;
 }
 
+std::string CarriedTextPrefix() {
+    return ZelUserRuntimeFolder() + "/carried-text-";
+}
+
+// Only a file that this program left in the private folder is read and removed.
+bool IsCarriedTextFile(const QByteArray& path) {
+    try {
+        return path.startsWith(QByteArray::fromStdString(CarriedTextPrefix())) &&
+               !path.contains("/..");
+    } catch (const EZelError&) {
+        return false; // no private folder
+    }
+}
+
 } // namespace
 
 void ZelCarryText(const TZelCarriedText& carried) {
-    std::string path = ZelUserRuntimeFolder() + "/carried-text-" +
-                       std::to_string(QCoreApplication::applicationPid());
+    std::string path = CarriedTextPrefix() + std::to_string(QCoreApplication::applicationPid());
     std::string bytes = Encode(carried);
     if (bytes.size() > MaxCarried)
         bytes.resize(MaxCarried);
@@ -55,6 +68,8 @@ std::optional<TZelCarriedText> ZelTakeCarriedText() {
     if (path.isEmpty())
         return std::nullopt;
     qunsetenv(Variable); // read once, and not handed to a program this one starts
+    if (!IsCarriedTextFile(path))
+        return std::nullopt;
     std::optional<TZelCarriedText> carried;
     try {
         carried = Decode(ZelReadWholeFile(path.toStdString(), MaxCarried + 1));

@@ -351,6 +351,15 @@ TEST_F(TStartupTest, ChangingTheInterfaceLanguageKeepsTheText) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(Startup->MainForm()->Doc()->GetFileName().toStdString(), letter);
     EXPECT_EQ(Startup->MainForm()->SourceEdit()->toPlainText(), "Cara Anna,\nti scrivo");
+
+    // A carried text named outside the private folder (the environment is the user's, but
+    // nothing of theirs is read as a text or removed) is left alone.
+    Startup.reset();
+    TZelInterfaceLanguage::Unload();
+    setenv("NORVEL_CARRIED_TEXT", letter.c_str(), 1);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Startup->MainForm()->SourceEdit()->toPlainText().isEmpty());
+    EXPECT_EQ(ZelReadWholeFile(letter), "Cara Anna,\nti scrivo");
 }
 
 // Without the flags' resource file the program says so and ends once the flag module is
