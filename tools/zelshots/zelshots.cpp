@@ -471,6 +471,8 @@ int main(int argc, char** argv) {
                 QApplication::processEvents();
                 bool ok = Save(splash, folder + "/splash.png");
                 splash.close();
+                // The Italian sentence on the Italian pair, whatever the interface's language.
+                main.SetLanguagePair(ZelLangItalian, ZelLangEnglish);
                 main.LookUp("Le case sono belle. Il gatto dorme sul divano.");
                 main.SourceEdit()->SetCaretPosition(4); // on "case"
                 ShownPage(main);
