@@ -9,6 +9,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
+
 namespace {
 
 bool IsBlank(char16_t c) {
@@ -40,7 +42,14 @@ void TZelSentenceList::SetText(const std::u16string& text) {
     if (text.empty())
         return;
     Sentences.push_back({0, nullptr});
-    auto split = [&](size_t at) { Sentences.push_back({int32_t(at), nullptr}); };
+    // A sentence holds a word or a number: blank lines or marks alone before the next one
+    // ("Wait!\n\nNext", a text that begins with an empty line) belong to it.
+    auto split = [&](size_t at) {
+        auto begin = text.begin() + Sentences.back().Start;
+        if (std::any_of(begin, text.begin() + ptrdiff_t(at),
+                        [](char16_t c) { return ZelIsLetter(c) || ZelIsDigit(c); }))
+            Sentences.push_back({int32_t(at), nullptr});
+    };
     int state = 0;
     // The last character is never examined: a final "?" opens no empty sentence.
     for (size_t i = 0; i + 1 < text.size(); ++i) {

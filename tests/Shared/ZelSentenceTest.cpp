@@ -61,6 +61,10 @@ TEST(Sentences, SplittingRules) {
         {u"end.\nNext", {0, 5}},
         {u"end.\r\nNext", {0, 6}},
         {u"one line\ngoes on", {0}},
+        // A sentence holds a word: empty lines and marks alone go with the next one.
+        {u"\n\n Line two", {0}},
+        {u"Wait!\n\nNext", {0, 5}},
+        {u"?!? Next. Last", {0, 10}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Starts(c.Text), c.Starts) << ZelWideToUtf8(c.Text);

@@ -52,6 +52,9 @@ FIXED_WALKS = [
     # A unit without an entry put the Word forms view in front; the pointer then rests on
     # "dimenticate", which the Dictionary shows: the view chosen at the start stayed away.
     (2, 7),
+    # Two line breaks typed over the first word left the text beginning with an empty line,
+    # a sentence of its own: Enter analysed that blank sentence and Browse showed nothing.
+    (107, 41),
 ]
 
 SETTLE_BOUND = 6.0  # seconds a step may take to settle before its checks fail
