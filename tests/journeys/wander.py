@@ -811,6 +811,11 @@ def settle_after(app, expected, before, step):
     if edited:
         expected.must_browse = False
         expected.must_be_ready = expected.must_be_ready or before.status == "Browse"
+    # A key that reached the language buttons (Shift+Tab from the tree, then an arrow)
+    # chose the other source language: the text waits to be analysed in it.
+    if shot.pair() != before.pair():
+        expected.must_browse = False
+        expected.must_be_ready = False
     if step in (step_click_pronunciation, step_history):
         expected.page_follows_tree = shot.pages == before.pages and expected.page_follows_tree
     elif (shot.caret, shot.selected()) != (before.caret, before.selected()) or \
