@@ -295,6 +295,7 @@ class Expectations:
         self.chosen_tab = None  # the view the reader chose (the first one shown at start)
         self.must_browse = False  # Enter was pressed in a text that has sentences
         self.must_be_ready = False  # an analysed text was edited
+        self.language_chosen = False  # a key chose a source language during the step
         # The page shows the unit of the tree until a click in the page or Back/Forward
         # shows another one, and again from the next unit chosen in the text or the tree.
         self.page_follows_tree = True
@@ -615,8 +616,26 @@ KEYS = ("Left", "Right", "Up", "Down", "Home", "End", "ctrl+Left", "ctrl+Right",
 
 def step_keys(rng, shot, expected):
     names = [KEYS[int(rng.random() * len(KEYS))] for _ in range(1 + int(rng.random() * 3))]
-    xdotool("key", "--delay", "60", *names)
+    for name in names:
+        # An arrow on a focused language button (Tab or Shift+Tab can reach them) chooses
+        # the other source language, even when the next arrow chooses the first again: the
+        # text then waits to be analysed anew.
+        if name.split("+")[-1] in ("Up", "Down", "Left", "Right") and language_focused(shot):
+            expected.language_chosen = True
+        xdotool("key", name)
+        time.sleep(0.06)
     return "keys " + " ".join(names)
+
+
+def language_focused(shot):
+    for language in ("English", "Italiano"):
+        node = shot.buttons.get(language, (set(), None))[1]
+        try:
+            if node is not None and node.getState().contains(pyatspi.STATE_FOCUSED):
+                return True
+        except Exception:  # the accessible went away with a rebuilt window
+            pass
+    return False
 
 
 def step_hover(rng, shot, expected):
@@ -813,9 +832,10 @@ def settle_after(app, expected, before, step):
         expected.must_be_ready = expected.must_be_ready or before.status == "Browse"
     # A key that reached the language buttons (Shift+Tab from the tree, then an arrow)
     # chose the other source language: the text waits to be analysed in it.
-    if shot.pair() != before.pair():
+    if shot.pair() != before.pair() or expected.language_chosen:
         expected.must_browse = False
         expected.must_be_ready = False
+        expected.language_chosen = False
     if step in (step_click_pronunciation, step_history):
         expected.page_follows_tree = shot.pages == before.pages and expected.page_follows_tree
     elif (shot.caret, shot.selected()) != (before.caret, before.selected()) or \
