@@ -11,27 +11,21 @@ namespace {
 // A text of the settings longer than this was not typed into a search box.
 constexpr size_t MaxValueLength = 1000;
 
-class TListPlace : public TZelPersistent {
+// A list pane's state with the source language it belongs to, as stored.
+class TListPlace : public TZelPersistent, public TZelLuListState {
 public:
     int32_t Language = 0;
-    int32_t DicIndex = -1;
-    std::string FindText;
-    int32_t SelectedRow = 0;
-    int32_t TopRow = 0;
-    int32_t CaretPosition = 0;
-    int32_t SelectionLength = 0;
-    bool ShowMultiwords = false;
 
     const std::vector<TZelPropInfo>& GetProperties() const override {
         static const std::vector<TZelPropInfo> properties = {
             ZelIntProp("Language", &TListPlace::Language),
-            ZelIntProp("DicIndex", &TListPlace::DicIndex),
-            ZelStringProp("FindText", &TListPlace::FindText),
-            ZelIntProp("SelectedRow", &TListPlace::SelectedRow),
-            ZelIntProp("TopRow", &TListPlace::TopRow),
-            ZelIntProp("CaretPosition", &TListPlace::CaretPosition),
-            ZelIntProp("SelectionLength", &TListPlace::SelectionLength),
-            ZelBoolProp("ShowMultiwords", &TListPlace::ShowMultiwords),
+            ZelIntProp<TListPlace>("DicIndex", &TListPlace::DicIndex),
+            ZelStringProp<TListPlace>("FindText", &TListPlace::FindText),
+            ZelIntProp<TListPlace>("SelectedRow", &TListPlace::SelectedRow),
+            ZelIntProp<TListPlace>("TopRow", &TListPlace::TopRow),
+            ZelIntProp<TListPlace>("CaretPosition", &TListPlace::CaretPosition),
+            ZelIntProp<TListPlace>("SelectionLength", &TListPlace::SelectionLength),
+            ZelBoolProp<TListPlace>("ShowMultiwords", &TListPlace::ShowMultiwords),
         };
         return properties;
     }
@@ -107,13 +101,7 @@ void ZelSaveListPlaces(TZelSettingsKey& key, const std::string& valueName,
     for (const auto& [language, state] : places) {
         TListPlace& place = stored.Places.AddItem();
         place.Language = language;
-        place.DicIndex = state.DicIndex;
-        place.FindText = state.FindText;
-        place.SelectedRow = state.SelectedRow;
-        place.TopRow = state.TopRow;
-        place.CaretPosition = state.CaretPosition;
-        place.SelectionLength = state.SelectionLength;
-        place.ShowMultiwords = state.ShowMultiwords;
+        static_cast<TZelLuListState&>(place) = state;
     }
     SavePersistent(key, valueName, stored);
 }
@@ -127,15 +115,12 @@ TZelListPlaces ZelLoadListPlaces(TZelSettingsKey& key, const std::string& valueN
         if (place.Language <= 0 || place.Language > 0xFFFF ||
             place.FindText.size() > MaxValueLength)
             continue;
-        TZelLuListState state;
-        state.DicIndex = place.DicIndex;
-        state.FindText = place.FindText;
+        TZelLuListState state = place;
         state.SelectedRow = std::max(place.SelectedRow, 0);
         state.TopRow = std::max(place.TopRow, 0);
         int32_t length = int32_t(QString::fromStdString(place.FindText).size());
         state.CaretPosition = std::clamp(place.CaretPosition, 0, length);
         state.SelectionLength = std::clamp(place.SelectionLength, 0, length - state.CaretPosition);
-        state.ShowMultiwords = place.ShowMultiwords;
         places.emplace_back(TZelLanguage(place.Language), state);
     }
     return places;
