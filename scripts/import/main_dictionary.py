@@ -37,6 +37,8 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import core as core_source  # noqa: E402
+import pronunciation  # noqa: E402
 import sources  # noqa: E402
 from apertium import fits  # noqa: E402
 
@@ -101,7 +103,9 @@ def key(word):
 
 
 def written(word):
-    """A word as the sources write it, remarks in parentheses left out, single spaces."""
+    """A word as the sources write it, remarks in parentheses and the Finnish Wiktionary's
+    language markers ("ibuprofen#Englanti") left out, single spaces."""
+    word = re.sub(r"#[^\W\d_]+", " ", word)
     return re.sub(r"\s+", " ", re.sub(r"\([^)]*\)", " ", word)).strip()
 
 
@@ -109,6 +113,9 @@ def usable(word):
     """A headword or translation the dictionary can hold: text in Windows-1252 with a
     letter, of a sensible length, without leftover markup."""
     if not word or len(word) > 50 or not re.search(r"[^\W\d_]", word):
+        return False
+    # A headword starts with a letter or a digit, or is an affix written with "-".
+    if not (word[0].isalnum() or re.match(r"-[^\W\d_]", word)):
         return False
     return not re.search(r"[{}\[\]<>/=|]", word) and fits(word)
 
@@ -306,12 +313,35 @@ class Side:
         self.lemma_spelling = {}
         lemmas, self.forms = read_morphology(lexicon)
         self.wordnet = read_wordnet() if code == "en" else {}
+        self.ranks = {}
+        self.common = set()  # lemmas with a reading that is not a proper name
         for lemma, pos in lemmas:
             self.categories[lemma].add("n" if pos == "np" else pos)
+            if pos != "np":
+                self.common.add(lemma)
             if not usable(lemma):
                 continue
             if lemma.lower() not in self.lemma_spelling or lemma.islower():
                 self.lemma_spelling[lemma.lower()] = lemma
+
+    def read_ranks(self, path):
+        """How common each lemma of the language is (data/morph/<code>-freq.tsv.xz): its
+        place in the list, by key."""
+        self.ranks = {}
+        if os.path.exists(path):
+            with lzma.open(path, "rt", encoding="utf-8") as f:
+                for n, line in enumerate(f):
+                    self.ranks.setdefault(key(line.split("\t")[0]), n)
+
+    def rank(self, word_key):
+        return self.ranks.get(word_key, len(self.ranks))
+
+    def is_name(self, word):
+        """One word written with a capital that the morphology reads only as a proper name
+        ("Rocco", "Omero"; not "Monday", "English", "I", nor words it does not know, such
+        as "Eocene")."""
+        return word[:1].isupper() and " " not in word and word in self.categories \
+            and word not in self.common
 
     def categories_of(self, headword):
         """The parts of speech of a headword: the morphology's, else (English) WordNet's."""
@@ -348,8 +378,24 @@ def score_pairs(collector, counterparts):
         score_class = pair.score_class(share >= 0.5, share >= 1, unique)
         if score_class:
             pos = min(pair.pos, key=lambda p: (-pair.pos[p], p)) if pair.pos else ""
-            kept[(i, e)] = (score_class, sorted(pair.sources, key=list(SOURCE_CODES).index), pos)
+            kept[(i, e)] = (score_class, sorted(pair.sources, key=list(SOURCE_CODES).index), pos,
+                            routes)
     return kept
+
+
+def independent_sources(srcs):
+    """How many independent sources give a translation: FreeDict, the core list and each
+    independent pivot count one each."""
+    pair = Pair()
+    pair.sources.update(srcs)
+    return len(pair.families()) + ("fd" in srcs) + ("nv" in srcs)
+
+
+def evidence(info, rank):
+    """The order of a headword's translations, strongest first: the hand-written core
+    list, then more independent sources, then more routes, then the commoner word."""
+    _, srcs, _, routes = info
+    return ("nv" not in srcs, -independent_sources(srcs), -routes, rank)
 
 
 def entry_pos(side, headword_key, translation_pos):
@@ -362,87 +408,42 @@ def entry_pos(side, headword_key, translation_pos):
 
 
 def translation_xml(word, info, other_heads, code):
-    score_class, srcs, _ = info
+    score_class, srcs = info[0], info[1]
     codes = " ".join(SOURCE_CODES[s] for s in srcs)
     ref = ' ref="yes"' if key(word) in other_heads else ""
     mark = f" <abbr>{INDIRECT[code][0]}</abbr>" if score_class == "pivot" else ""
     return f"<tr{ref}>{html.escape(word)}</tr><src>{codes}</src>{mark}"
 
 
-def side_xml(side, other, kept, search, sounds):
+def side_xml(side, other, kept, search, sounds, core, other_core):
     """The entries of one side: FreeDict's entries first, homographs apart, each with the
     translations the other sources add grouped by part of speech; then an entry for every
-    other headword that has a kept translation."""
-    labels = {category: label for category, label, _ in LABELS[side.code]}
+    other headword that has a kept translation; the core's headwords written as the core
+    says. An entry that would hold only FreeDict's unconfirmed translations is left out."""
     translations = collections.defaultdict(dict)  # headword key -> translation key -> info
     for (i, e), info in kept.items():
         h, t = (i, e) if side.code == "it" else (e, i)
         translations[h][t] = info
-    other_heads = set(translations_of_other(kept, side.code))
-    class_of = lambda h, t: translations.get(h, {}).get(key(t), (None,))[0]
-    entries = collections.OrderedDict()  # headword key -> [(pron, senses, unchecked)]
-    prons = {}
-    for headword, pron, _, senses in side.entries:
-        h = key(headword)
-        prons.setdefault(h, pron)
-        kept_senses = [[t for t in s if class_of(h, t) == "direct"] for s in senses]
-        kept_senses = [s for s in kept_senses if s]
-        unchecked = [other.spelling(key(t)) for s in senses for t in s if class_of(h, t) == "freedict"]
-        entries.setdefault(h, []).append((pron, kept_senses, unchecked))
-    for h in translations:
-        entries.setdefault(h, [])
-    for h in entries:
-        entries[h] = [e for e in entries[h] if e[1] or e[2]] or [(prons.get(h, ""), [], [])]
+    other_heads = headwords_with_entries(kept, other.code, other_core)
+    entries, prons = freedict_entries(side, translations)
+    core_keys = {key(h): entry for h, entry in core.items() if not entry.skipped}
     out = [f'  <language code="{side.code}" sounds="sounds/{side.code}">\n'
            f'    <search file="{search}"/>\n']
     count = 0
-    for h in sorted(entries, key=lambda k: side.spelling(k).lower()):
-        headword = side.spelling(h)
-        if not usable(headword) or not translations.get(h):
-            continue
-        homographs = entries[h]
-        shown = set()
-        built = []
-        for n, (pron, senses, unchecked) in enumerate(homographs, 1):
-            pron = pron or prons.get(h, "")
-            parts = [f"<hw>{html.escape(headword)}</hw>"]
-            if pron:
-                sound = f' sound="{sounds[headword]}"' if headword in sounds else ""
-                parts.append(f"<pron{sound}>{html.escape(pron)}</pron>")
-            sense_xml = []
-            for sense in senses:
-                trs = []
-                for t in sense:
-                    if key(t) not in shown:
-                        shown.add(key(t))
-                        trs.append(translation_xml(other.spelling(key(t)), translations[h][key(t)],
-                                                   other_heads, side.code))
-                if trs:
-                    sense_xml.append(("", ", ".join(trs)))
-            if n == 1:
-                sense_xml += added_senses(side, other, h, translations[h], shown, other_heads)
-                unchecked = unchecked + [other.spelling(t) for t, info in sorted(translations[h].items())
-                                         if info[0] == "freedict" and t not in shown]
-            unchecked_xml = unchecked_list(unchecked, shown, side.code)
-            categories = side.categories_of(headword)
-            categories |= {pos for pos, _ in sense_xml if pos}
-            for category in POS_ORDER:
-                if category in categories:
-                    parts.append(f"<pos>{labels[category]}</pos>")
-            if headword in PICTURES:
-                parts.append(f'<pic file="{PICTURES[headword]}"/>')
-            numbered = len(sense_xml) > 1
-            for number, (pos, text) in enumerate(sense_xml, 1):
-                # A sense names its part of speech when the entry has more than one.
-                label = f"<pos>{labels[pos]}</pos> " if pos and len(categories) > 1 else ""
-                attribute = f' n="{number}"' if numbered else ""
-                parts.append(f"<s{attribute}>{label}{text}</s>")
-            if unchecked_xml:
-                parts.append(unchecked_xml)
-            # The display option "Sources" acts on an element of the entry's top level.
-            parts.append("<sources/>")
-            if sense_xml or unchecked_xml:
-                built.append("".join(parts))
+    side.unchecked_only = []  # (headword, translation) of the entries left out
+    for h in sorted(set(entries) | set(core_keys), key=lambda k: side.spelling(k).lower()):
+        if h in core_keys:
+            headword = core_keys[h].headword
+            built = [core_entry_xml(core_keys[h], side, other, translations.get(h, {}), other_heads,
+                                    sounds)]
+        else:
+            headword = side.spelling(h)
+            if not usable(headword) or not translations.get(h):
+                continue
+            built = homograph_xml(side, other, h, headword, entries[h], prons, translations[h],
+                                  other_heads, sounds)
+            if not built:
+                side.unchecked_only += [(headword, other.spelling(t)) for t in translations[h]]
         # Homographs are numbered 1, 2, ...; a headword with one entry has no number.
         for n, body in enumerate(built, 1):
             ordinal = n if len(built) > 1 else 0
@@ -453,6 +454,139 @@ def side_xml(side, other, kept, search, sounds):
             count += 1
     out.append("  </language>\n")
     return "".join(out), count
+
+
+def freedict_entries(side, translations):
+    """headword key -> [(pronunciation, senses, unchecked)] of FreeDict's entries (one per
+    homograph), with each sense's confirmed translations; and the first pronunciation of
+    each headword."""
+    class_of = lambda h, t: translations.get(h, {}).get(key(t), (None,))[0]
+    entries = collections.OrderedDict()
+    prons = {}
+    for headword, pron, _, senses in side.entries:
+        h = key(headword)
+        prons.setdefault(h, pron)
+        kept_senses = [[t for t in s if class_of(h, t) == "direct"] for s in senses]
+        kept_senses = [s for s in kept_senses if s]
+        unchecked = [t for s in senses for t in s if class_of(h, t) == "freedict"]
+        entries.setdefault(h, []).append((pron, kept_senses, unchecked))
+    for h in translations:
+        entries.setdefault(h, [])
+    for h in entries:
+        entries[h] = [e for e in entries[h] if e[1] or e[2]] or [(prons.get(h, ""), [], [])]
+    return entries, prons
+
+
+def pron_xml(headword, pron, sounds):
+    sound = f' sound="{sounds[headword]}"' if headword in sounds else ""
+    return f"<pron{sound}>{html.escape(pron)}</pron>"
+
+
+def by_evidence(words, translations, other):
+    """Translations (as FreeDict writes them) strongest first (see evidence)."""
+    return sorted(words, key=lambda t: evidence(translations[key(t)], other.rank(key(t))))
+
+
+def homograph_xml(side, other, h, headword, homographs, prons, translations, other_heads,
+                  sounds):
+    """The bodies of a headword's entries as the sources give them, one per FreeDict
+    homograph: its senses, each sense's translations and the senses themselves ordered by
+    evidence; the first also holds what the other sources add."""
+    labels = {category: label for category, label, _ in LABELS[side.code]}
+    shown = set()
+    built = []
+    for n, (pron, senses, unchecked) in enumerate(homographs, 1):
+        pron = pronunciation.mend(pron or prons.get(h, ""), side.code)
+        parts = [f"<hw>{html.escape(headword)}</hw>"]
+        if pron:
+            parts.append(pron_xml(headword, pron, sounds))
+        senses = [by_evidence(sense, translations, other) for sense in senses]
+        senses.sort(key=lambda sense: evidence(translations[key(sense[0])], other.rank(key(sense[0]))))
+        sense_xml = []
+        for sense in senses:
+            trs = []
+            for t in sense:
+                if key(t) not in shown:
+                    shown.add(key(t))
+                    trs.append(translation_xml(other.spelling(key(t)), translations[key(t)],
+                                               other_heads, side.code))
+            if trs:
+                sense_xml.append(("", ", ".join(trs)))
+        if n == 1:
+            sense_xml += added_senses(side, other, h, translations, shown, other_heads)
+            unchecked = unchecked + [t for t, info in translations.items()
+                                     if info[0] == "freedict" and t not in shown]
+        if not sense_xml:
+            # Only FreeDict's unconfirmed translations: no entry a reader could trust.
+            continue
+        unchecked = [other.spelling(key(t)) for t in by_evidence(unchecked, translations, other)]
+        unchecked_xml = unchecked_list(unchecked, shown, side.code)
+        categories = {pos for pos, _ in sense_xml if pos}
+        if any(not pos for pos, _ in sense_xml):
+            # Senses without a part of speech: the headword's own, from the morphology.
+            categories |= side.categories_of(headword)
+        for category in POS_ORDER:
+            if category in categories:
+                parts.append(f"<pos>{labels[category]}</pos>")
+        if headword in PICTURES:
+            parts.append(f'<pic file="{PICTURES[headword]}"/>')
+        numbered = len(sense_xml) > 1
+        for number, (pos, text) in enumerate(sense_xml, 1):
+            # A sense names its part of speech when the entry has more than one.
+            label = f"<pos>{labels[pos]}</pos> " if pos and len(categories) > 1 else ""
+            attribute = f' n="{number}"' if numbered else ""
+            parts.append(f"<s{attribute}>{label}{text}</s>")
+        if unchecked_xml:
+            parts.append(unchecked_xml)
+        # The display option "Sources" acts on an element of the entry's top level.
+        parts.append("<sources/>")
+        built.append("".join(parts))
+    return built
+
+
+def core_entry_xml(entry, side, other, translations, other_heads, sounds):
+    """The body of a core headword's entry, as its lines write it: the senses in their
+    order, each with its indicator, translations and examples, then the phrases. Each
+    translation names the core and whatever other sources give it too."""
+    labels = {category: label for category, label, _ in LABELS[side.code]}
+    parts = [f"<hw>{html.escape(entry.headword)}</hw>"]
+    if entry.pron:
+        parts.append(pron_xml(entry.headword, entry.pron, sounds))
+    categories = entry.categories()
+    parts += [f"<pos>{labels[c]}</pos>" for c in categories]
+    if entry.headword in PICTURES:
+        parts.append(f'<pic file="{PICTURES[entry.headword]}"/>')
+    numbered = len(entry.senses) > 1
+    previous = None
+    for number, sense in enumerate(entry.senses, 1):
+        # The first sense of each part of speech names it, when the entry has several.
+        label = f"<pos>{labels[sense.category]}</pos> " \
+            if len(categories) > 1 and sense.category != previous else ""
+        previous = sense.category
+        indicator = f"<ind>{html.escape(sense.indicator)}</ind> " if sense.indicator else ""
+        trs = ", ".join(core_translation_xml(t, translations, other_heads, side.code)
+                        for t in sense.translations)
+        examples = "".join(f"<ex><xs>{html.escape(text)}</xs> <xt>{html.escape(translation)}</xt></ex>"
+                           for text, translation in sense.examples)
+        attribute = f' n="{number}"' if numbered else ""
+        parts.append(f"<s{attribute}>{label}{indicator}{trs}{examples}</s>")
+    if entry.phrases:
+        items = []
+        for phrase, phrase_translations in entry.phrases:
+            trs = ", ".join(core_translation_xml(t, translations, other_heads, side.code, "pt")
+                            for t in phrase_translations)
+            items.append(f"<ph><pw>{html.escape(phrase)}</pw> {trs}</ph>")
+        parts.append("<phrases>" + "".join(items) + "</phrases>")
+    parts.append("<sources/>")
+    return "".join(parts)
+
+
+def core_translation_xml(word, translations, other_heads, code, element="tr"):
+    info = translations.get(key(word))
+    srcs = info[1] if info else ["nv"]
+    codes = " ".join(SOURCE_CODES[s] for s in srcs)
+    ref = ' ref="yes"' if key(word) in other_heads else ""
+    return f"<{element}{ref}>{html.escape(word)}</{element}><src>{codes}</src>"
 
 
 def unchecked_list(words, shown, code):
@@ -468,26 +602,46 @@ def unchecked_list(words, shown, code):
     return f"<unchecked><abbr>{UNCHECKED[code][0]}</abbr> " + ", ".join(items) + "</unchecked>"
 
 
-def translations_of_other(kept, code):
-    for i, e in kept:
-        yield e if code == "it" else i
+def written_headwords(xml):
+    """The headwords of one side's entries, as written, in small letters."""
+    return {html.unescape(h).lower() for h in re.findall(r'<entry headword="([^"]*)"', xml)}
+
+
+def drop_broken_references(xml, other_headwords):
+    """The side's entries with a translation marked as a cross-reference only where the
+    other side has it as a headword, as written (the core writes "un'" or "altro?" where
+    the other side's headword is "un" or "altro")."""
+    def check(match):
+        element, text = match.group(1), match.group(2)
+        if html.unescape(text).lower() in other_headwords:
+            return match.group(0)
+        return f"<{element}>{text}</{element}>"
+    return re.sub(r'<(tr|pt) ref="yes">([^<]*)</\1>', check, xml)
+
+
+def headwords_with_entries(kept, code, core):
+    """The keys of the headwords of one side that have an entry: the core's, and those
+    with a translation a reader can trust (not only FreeDict's unconfirmed ones)."""
+    heads = {key(h) for h, entry in core.items() if not entry.skipped}
+    for (i, e), info in kept.items():
+        if info[0] != "freedict":
+            heads.add(i if code == "it" else e)
+    return heads
 
 
 def added_senses(side, other, h, translations, shown, other_heads):
-    """The translations FreeDict's entry lacks, one sense per part of speech, best
-    supported first: direct ones, then through more languages, then through one."""
-    rank = {"direct": 0, "pivots": 1, "pivot": 2}
+    """The translations FreeDict's entry lacks, one sense per part of speech, strongest
+    first (see evidence); the part of speech whose strongest translation is strongest
+    first."""
     groups = collections.defaultdict(list)
     for t, info in translations.items():
-        if t in shown or info[0] not in rank:
+        if t in shown or info[0] == "freedict":
             continue
-        groups[entry_pos(side, h, info[2])].append((rank[info[0]], -len(info[1]), t, info))
+        groups[entry_pos(side, h, info[2])].append((evidence(info, other.rank(t)), t, info))
     senses = []
-    for pos in [""] + POS_ORDER:
-        if pos not in groups:
-            continue
+    for pos in sorted(groups, key=lambda p: min(groups[p])):
         trs = []
-        for _, _, t, info in sorted(groups[pos]):
+        for _, t, info in sorted(groups[pos]):
             shown.add(t)
             trs.append(translation_xml(other.spelling(t), info, other_heads, side.code))
         senses.append((pos, ", ".join(trs)))
@@ -519,15 +673,25 @@ def write_flags(folder):
               lambda x, y: red if 39 <= x < 51 or 24 <= y < 36 else white)
 
 
-def common_headwords(side, other_entries):
+def common_headwords(side, other_entries, with_entries, core):
     """The headwords with a recorded pronunciation: FreeDict's headwords the other side
     uses most often as a translation, single words only, ties broken by length, then
-    alphabetically."""
+    alphabetically; each with an entry that shows a pronunciation (the core's, else
+    FreeDict's)."""
     uses = collections.Counter(t.lower() for _, _, t in sources.pairs_of(other_entries))
-    heads = sorted({side.spelling(key(h)) for h, _, _, _ in side.entries
-                    if h and " " not in h and usable(h)},
-                   key=lambda h: (-uses[h.lower()], len(h), h))
-    return heads[:SOUNDS_PER_LANGUAGE]
+    with_pron = {key(h) for h, pron, _, _ in side.entries if pron}
+    authored = {key(h): e for h, e in core.items() if not e.skipped}
+    heads = set()
+    for h, _, _, _ in side.entries:
+        k = key(h)
+        if not h or " " in h or not usable(h) or k not in with_entries:
+            continue
+        if k in authored:
+            if authored[k].pron:
+                heads.add(authored[k].headword)
+        elif k in with_pron:
+            heads.add(side.spelling(k))
+    return sorted(heads, key=lambda h: (-uses[h.lower()], len(h), h))[:SOUNDS_PER_LANGUAGE]
 
 
 def read_core(path):
@@ -576,6 +740,110 @@ def collect(folder, italian, english, it_side, en_side, core):
     return collector, counterparts, dropped
 
 
+def words_of(text):
+    """The words of a headword or translation that the spelling rules test: those of
+    letters only (an elided "d'altronde" or a hyphenated word is left to the sources)."""
+    return [w for w in text.split(" ") if re.fullmatch(r"[^\W\d_]+", w)]
+
+
+def misplaced_accent(word):
+    """An Italian word with an accent that Italian spelling does not write there (only a
+    final vowel carries one): "quésto"."""
+    return re.search(r"[àáèéìíòóù][^\W\d_]", word) is not None
+
+
+def unknown_words(sides, kept):
+    """code -> the words of the kept pairs that neither the morphology nor hunspell knows."""
+    candidates = {"it": set(), "en": set()}
+    for i, e in kept:
+        for code, word_key in (("it", i), ("en", e)):
+            side = sides[code]
+            for word in words_of(side.spelling(word_key)):
+                if word.lower() not in side.forms:
+                    candidates[code].add(word)
+    return {code: sources.hunspell_unknown(code, sorted(words), both_spellings=True) if words else set()
+            for code, words in candidates.items()}
+
+
+def names_a_common_word(word, side, name, name_side):
+    """A common word translated by a name: "castello" by "Rocco"; but a people's
+    adjective may be written with a capital (turco = Turk, danese = Dane)."""
+    return word[:1].islower() and name_side.is_name(name) and "adj" not in side.categories_of(word)
+
+
+def rule_reason(italian, english, info, sides, unknown):
+    """Why a kept pair is left out after all, or None: a person's or place's name given as
+    the translation of a common word ("castle" = "Rocco", "jack" = "Giovanni"), a word
+    Italian does not spell so ("per quésto"), or, among FreeDict's unconfirmed pairs, a
+    word neither language's morphology nor spelling dictionary knows ("accomodate",
+    "absent onself"). Terms through the pivots are not held to the spelling dictionaries,
+    which lack most technical words (capsaicina, acalculia)."""
+    score_class, srcs = info[0], info[1]
+    if "nv" in srcs:
+        return None
+    if names_a_common_word(italian, sides["it"], english, sides["en"]) or \
+            names_a_common_word(english, sides["en"], italian, sides["it"]):
+        return "a name given as the translation of a common word"
+    if any(misplaced_accent(w) and w.lower() not in sides["it"].forms for w in words_of(italian)):
+        return "not Italian spelling (an accent on a vowel that is not the last)"
+    if score_class == "freedict" and (
+            any(w in unknown["it"] for w in words_of(italian)) or
+            any(w in unknown["en"] for w in words_of(english))):
+        return "a word neither the morphology nor the spelling dictionary knows"
+    return None
+
+
+def much_weaker(kept):
+    """The pairs that two or more independent sources fewer support than the best
+    translation of one of their words ("camera da letto": bedroom through four sources,
+    dormitory through two): the stray sense of a pivot word, not a translation. The core's
+    pairs are never among them."""
+    best_it, best_en = collections.Counter(), collections.Counter()
+    for (i, e), info in kept.items():
+        if info[0] != "freedict":
+            support = independent_sources(info[1])
+            best_it[i] = max(best_it[i], support)
+            best_en[e] = max(best_en[e], support)
+    return {(i, e) for (i, e), info in kept.items()
+            if "nv" not in info[1] and info[0] != "freedict"
+            and independent_sources(info[1]) <= max(best_it[i], best_en[e]) - 2}
+
+
+def apply_rules(kept, sides):
+    """The kept pairs the rules let through, and (Italian, English) -> reason of the others."""
+    unknown = unknown_words(sides, kept)
+    weaker = much_weaker(kept)
+    left_out = {}
+    for (i, e), info in kept.items():
+        italian, english = sides["it"].spelling(i), sides["en"].spelling(e)
+        reason = rule_reason(italian, english, info, sides, unknown)
+        if not reason and (i, e) in weaker:
+            reason = "two or more sources fewer than the best translation of one of its words"
+        if reason:
+            left_out[(italian, english)] = reason
+    let_through = {(i, e): info for (i, e), info in kept.items()
+                   if (sides["it"].spelling(i), sides["en"].spelling(e)) not in left_out}
+    return let_through, left_out
+
+
+def core_pairs(core):
+    """(Italian, English, part of speech) of the core's translations that the other side
+    gets too: the first (commonest) translation of each sense and the phrases'. The others
+    are the headword's synonyms for that sense, seldom the commonest reading of the
+    translation itself (trouble: guaio, problema, disordini; disordini is not "trouble")."""
+    for side, entries in core.items():
+        for entry in entries.values():
+            for sense in entry.senses:
+                t = sense.translations[0]
+                yield (entry.headword, t, sense.category) if side == "it" else (t, entry.headword, sense.category)
+            for phrase, phrase_translations in entry.phrases:
+                t = phrase_translations[0]
+                yield (phrase, t, "") if side == "it" else (t, phrase, "")
+            for phrase, phrase_translations in entry.phrases:
+                for t in phrase_translations:
+                    yield (phrase, t, "") if side == "it" else (t, phrase, "")
+
+
 def misspelt(entries, target, pivot_pairs, as_pair):
     """The (Italian, English) pairs of a FreeDict direction whose translation is one word
     that neither the target language's morphology nor hunspell knows, and no pivot gives
@@ -588,7 +856,7 @@ def misspelt(entries, target, pivot_pairs, as_pair):
         evidence = pivot_pairs.get(as_pair(key(headword), word))
         if evidence is None or not evidence.families():
             candidates.setdefault(t.strip(), set()).add(as_pair(key(headword), word))
-    unknown = sources.hunspell_unknown(target.code, candidates)
+    unknown = sources.hunspell_unknown(target.code, candidates, both_spellings=True)
     return {pair for word in unknown for pair in candidates.get(word, ())}
 
 
@@ -602,26 +870,35 @@ def main():
     morph = os.path.join(os.path.dirname(output), "..", "morph")
     it_side = Side("it", italian, None, os.path.join(morph, "it.tsv.xz"))
     en_side = Side("en", english, None, os.path.join(morph, "en.tsv.xz"))
-    core = list(read_core(os.path.join(os.path.dirname(output), "core.tsv")))
+    it_side.read_ranks(os.path.join(morph, "it-freq.tsv.xz"))
+    en_side.read_ranks(os.path.join(morph, "en-freq.tsv.xz"))
+    authored = core_source.read_core(os.path.join(os.path.dirname(output), "core"))
+    core = list(read_core(os.path.join(os.path.dirname(output), "core.tsv"))) + list(core_pairs(authored))
     collector, counterparts, dropped = collect(folder, italian, english, it_side, en_side, core)
     it_side.spellings, en_side.spellings = collector.spellings["it"], collector.spellings["en"]
-    kept = score_pairs(collector, counterparts)
+    kept, left_out = apply_rules(score_pairs(collector, counterparts), {"it": it_side, "en": en_side})
     if pairs_file:
         with open(pairs_file, "w", encoding="utf-8") as f:
-            for (i, e), (score_class, srcs, pos) in sorted(kept.items()):
+            for (i, e), (score_class, srcs, pos, _) in sorted(kept.items()):
                 f.write(f"{score_class}\t{it_side.spelling(i)}\t{en_side.spelling(e)}\t"
                         f"{pos}\t{' '.join(srcs)}\n")
     sounds, lines = {}, []
     for side, other in ((en_side, italian), (it_side, english)):
         sounds[side.code] = {}
-        for n, headword in enumerate(common_headwords(side, other), 1):
+        with_entries = headwords_with_entries(kept, side.code, authored[side.code])
+        for n, headword in enumerate(common_headwords(side, other, with_entries,
+                                                      authored[side.code]), 1):
             sounds[side.code][headword] = f"{n:04d}.wav"
             lines.append(f"{side.code}\t{n:04d}.wav\t{headword}\n")
     with open(os.path.join(os.path.dirname(output), "sounds.tsv"), "w", encoding="utf-8") as f:
         f.write("".join(lines))
     write_flags(os.path.dirname(output))
-    en_xml, en_count = side_xml(en_side, it_side, kept, "search-en.ini", sounds["en"])
-    it_xml, it_count = side_xml(it_side, en_side, kept, "search-it.ini", sounds["it"])
+    en_xml, en_count = side_xml(en_side, it_side, kept, "search-en.ini", sounds["en"],
+                                authored["en"], authored["it"])
+    it_xml, it_count = side_xml(it_side, en_side, kept, "search-it.ini", sounds["it"],
+                                authored["it"], authored["en"])
+    en_xml, it_xml = (drop_broken_references(en_xml, written_headwords(it_xml)),
+                      drop_broken_references(it_xml, written_headwords(en_xml)))
     with lzma.open(output, "wt", encoding="utf-8") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
                 "<!-- Generated by scripts/import/main_dictionary.py from FreeDict (GPL-2+),"
@@ -655,7 +932,22 @@ def main():
                 " (written by scripts/import/main_dictionary.py).\n")
         for (i, e), reason in sorted(dropped.items()):
             f.write(f"{i}\t{e}\t{reason}\n")
-    classes = collections.Counter(c for c, _, _ in kept.values())
+    with open(os.path.join(os.path.dirname(output), "left-out.tsv"), "w", encoding="utf-8") as f:
+        f.write("# Pairs the sources give that the importer's rules leave out, and why"
+                " (written by scripts/import/main_dictionary.py).\n")
+        only_unconfirmed = "only FreeDict's unconfirmed translations: the entry is left out"
+        left_out.update({(h, t): only_unconfirmed for h, t in it_side.unchecked_only})
+        left_out.update({(t, h): only_unconfirmed for h, t in en_side.unchecked_only})
+        for (i, e), reason in sorted(left_out.items()):
+            f.write(f"{i}\t{e}\t{reason}\n")
+    reasons = collections.Counter(left_out.values())
+    print("Left out by rule: " + "; ".join(f"{r}: {n}" for r, n in sorted(reasons.items())))
+    print(f"Entries with only unconfirmed translations left out:"
+          f" {len({h for h, _ in en_side.unchecked_only})} English,"
+          f" {len({h for h, _ in it_side.unchecked_only})} Italian;"
+          f" core entries: {len(authored['en'])} English,"
+          f" {len(authored['it'])} Italian")
+    classes = collections.Counter(info[0] for info in kept.values())
     print(f"{en_count} English and {it_count} Italian entries; of {len(collector.pairs)} pairs met,"
           " translations kept: "
           + ", ".join(f"{c} {n}" for c, n in sorted(classes.items()))

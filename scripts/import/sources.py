@@ -158,9 +158,17 @@ def wordnet_lemmas():
 SPELLING = {"it": "it_IT", "en": "en_US"}
 
 
-def hunspell_unknown(language, words):
-    """The words hunspell's dictionary of the language does not know."""
-    return set(subprocess.run(["hunspell", "-d", SPELLING[language], "-l"],
+# English spelt either way: the main dictionary's sources write British and American.
+BOTH_SPELLINGS = {"it": "it_IT", "en": "en_US,en_GB"}
+
+
+def hunspell_unknown(language, words, both_spellings=False):
+    """The words hunspell's dictionary of the language does not know (with
+    both_spellings, neither the American nor the British one, where installed)."""
+    dictionaries = SPELLING[language]
+    if both_spellings and os.path.exists("/usr/share/hunspell/en_GB.dic"):
+        dictionaries = BOTH_SPELLINGS[language]
+    return set(subprocess.run(["hunspell", "-d", dictionaries, "-l"],
                               input="\n".join(words), capture_output=True, text=True,
                               check=True).stdout.split())
 
