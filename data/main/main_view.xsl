@@ -1,7 +1,7 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The view of the main dictionary: the headword in bold, the pronunciation when its
      option is checked, the parts of speech, a picture where there is one, numbered senses
-     on lines of their own, translations that are headwords of the other side as
+     on lines of their own with their indicators and examples, the fixed phrases, translations that are headwords of the other side as
      cross-references, and found text highlighted. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:output method="text" encoding="UTF-8"/>
@@ -26,8 +26,22 @@
   <!-- A sense of an entry with several parts of speech starts with its own. -->
   <xsl:template match="s/pos">{\*\customAbbr <xsl:value-of select="string-length(.)"/>}{\i\cf3 <xsl:apply-templates/>}</xsl:template>
   <!-- The picture takes the place of the character after its tag. -->
-  <xsl:template match="pic">\par {\*\customImage <xsl:value-of select="@file"/>}\~</xsl:template>
-  <xsl:template match="s">\par <xsl:if test="@n">{\b <xsl:value-of select="@n"/>.} </xsl:if><xsl:apply-templates/></xsl:template>
+  <xsl:template match="pic">\par\pard {\*\customImage <xsl:value-of select="@file"/>}\~</xsl:template>
+  <xsl:template match="s">\par\pard <xsl:if test="@n">{\b <xsl:value-of select="@n"/>.} </xsl:if><xsl:apply-templates/></xsl:template>
+  <!-- Which use of the headword a sense covers, in the headword's language. -->
+  <xsl:template match="ind">{\i\cf3 (<xsl:apply-templates/>)}</xsl:template>
+  <!-- An example of a sense, indented on a line of its own: the phrase in italics, a dash
+       and its translation, marked with the target language. -->
+  <xsl:template match="ex">\par\pard\li360 <xsl:apply-templates/></xsl:template>
+  <xsl:template match="xs">{\i <xsl:apply-templates/>}</xsl:template>
+  <xsl:template match="xt">\endash  {\lang<xsl:value-of select="$tl"/><xsl:text> </xsl:text><xsl:apply-templates/>}</xsl:template>
+  <!-- The headword's fixed phrases after its senses, one per line: the phrase in bold, a
+       dash, then its translations as cross-references. -->
+  <xsl:template match="phrases"><xsl:apply-templates/></xsl:template>
+  <xsl:template match="ph">\par\pard\li360 {\cf3\bullet} <xsl:apply-templates/></xsl:template>
+  <xsl:template match="pw">{\b <xsl:apply-templates/>}<xsl:text> \endash </xsl:text></xsl:template>
+  <xsl:template match="pt[@ref]">{\*\customRef <xsl:value-of select="string-length(.)"/>}{\cf1\ul\lang<xsl:value-of select="$tl"/><xsl:text> </xsl:text><xsl:apply-templates/>}</xsl:template>
+  <xsl:template match="pt">{\lang<xsl:value-of select="$tl"/><xsl:text> </xsl:text><xsl:apply-templates/>}</xsl:template>
   <!-- Translations are marked with the target language, so that a click on one looks it up
        on the other side and the pointer lights up its words. -->
   <xsl:template match="tr[@ref]">{\*\customRef <xsl:value-of select="string-length(.)"/>}{\cf1\ul\lang<xsl:value-of select="$tl"/><xsl:text> </xsl:text><xsl:apply-templates/>}</xsl:template>
@@ -53,7 +67,7 @@
   </xsl:template>
   <!-- Translations no second source confirms: on a line of their own, in grey, not
        cross-references. -->
-  <xsl:template match="unchecked">\par {\cf3 <xsl:apply-templates/>}</xsl:template>
+  <xsl:template match="unchecked">\par\pard {\cf3 <xsl:apply-templates/>}</xsl:template>
   <xsl:template match="u">{\lang<xsl:value-of select="$tl"/><xsl:text> </xsl:text><xsl:apply-templates/>}</xsl:template>
   <xsl:template match="abbr">{\*\customAbbr <xsl:value-of select="string-length(.)"/>}{\i <xsl:apply-templates/>}</xsl:template>
   <xsl:template match="em">{\highlight2 <xsl:apply-templates/>}</xsl:template>

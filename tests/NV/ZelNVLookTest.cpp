@@ -38,8 +38,8 @@ protected:
 TEST_F(TNVLookTest, LooksUpTheLemmasOfATextInBothPairs) {
     TRun it = NVLook("lookup 'Le case sono belle'");
     EXPECT_EQ(it.Status, 0) << it.Err;
-    EXPECT_NE(it.Out.find("── casa ── Dizionario Norvel (italiano - English)\ncasa [kˈaza] s.\n1. "
-                          "house\n2. home\n"),
+    EXPECT_NE(it.Out.find("── casa ── Dizionario Norvel (italiano - English)\ncasa [ˈkasa] s.\n1. "
+                          "(abitazione) house, home\n"),
               std::string::npos)
         << it.Out;
     EXPECT_NE(it.Out.find("── bello ──"), std::string::npos);
@@ -77,7 +77,7 @@ TEST_F(TNVLookTest, LooksUpEveryLineOfTheInput) {
     TRun run = NVLook("--pair it-en lookup < '" + dir.File("in.txt") + "'");
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out.find("── casa ──"), 0u) << run.Out;
-    EXPECT_NE(run.Out.find("3. household\n\n── libro ──"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\n\n── libro ──"), std::string::npos) << run.Out;
     EXPECT_EQ(run.Err, "nvlook: no entry for \"qqqxyzzy\"\n");
     WriteBytes(dir.File("none.txt"), "qqqxyzzy\n");
     EXPECT_EQ(NVLook("lookup - < '" + dir.File("none.txt") + "'").Status, 1);
@@ -181,10 +181,18 @@ TEST_F(TNVLookTest, AMalformedHiveIsReported) {
 TEST_F(TNVLookTest, JsonForScripts) {
     EXPECT_EQ(NVLook("--json forms it anagram amor").Out.substr(0, 21),
               "[\n  \"amor\",\n  \"armo\",");
-    EXPECT_EQ(nlohmann::json::parse(NVLook("--json lookup casa").Out),
-              nlohmann::json::parse(R"json([{"lemma": "casa", "dictionary": "DD6KNV1_ITEN",
+    nlohmann::json casa = nlohmann::json::parse(NVLook("--json lookup casa").Out);
+    std::string text = casa[0]["text"];
+    casa[0].erase("text");
+    EXPECT_EQ(casa, nlohmann::json::parse(R"json([{"lemma": "casa", "dictionary": "DD6KNV1_ITEN",
                   "name": "Dizionario Norvel (italiano - English)", "headword": "casa",
-                  "ordinal": 0, "text": "casa [kˈaza] s.\n1. house\n2. home\n3. household\n"}])json"));
+                  "ordinal": 0}])json"));
+    // Senses with their indicators, examples indented under them, phrases after the senses.
+    EXPECT_EQ(text.find("casa [ˈkasa] s.\n1. (abitazione) house, home\n   una casa grande – "
+                        "a big house\n"),
+              0u)
+        << text;
+    EXPECT_NE(text.find("\n   • fatto in casa – homemade\n"), std::string::npos) << text;
     // Descriptions of several readings are one line.
     nlohmann::json analysis = nlohmann::json::parse(NVLook("--json analyze 'Le case sono.'").Out);
     EXPECT_EQ(analysis[0]["words"][1],

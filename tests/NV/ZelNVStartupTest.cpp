@@ -500,7 +500,7 @@ TEST_F(TStartupTest, TheEntryOfItalyShowsItsPicture) {
     EXPECT_EQ(text.count(QChar::ObjectReplacementCharacter), 2) << text.toStdString(); // box, flag
 }
 
-// A click on the sound of "abet" asks the sound service to play that block of the
+// A click on the sound of "way" asks the sound service to play that block of the
 // dictionary's sounds, a wave image.
 TEST_F(TStartupTest, ASoundHotSpotPlaysItsBlock) {
     WriteLocale(9);
@@ -508,7 +508,7 @@ TEST_F(TStartupTest, ASoundHotSpotPlaysItsBlock) {
     auto sounds = std::make_shared<TRecordingSounds>();
     std::shared_ptr<TZelSoundPlayer> previous = ZelSetSoundPlayer(sounds);
     TZelNVMainForm& main = *Startup->MainForm();
-    main.Views()->ShowLu(ZelReferenceItem(u"abet", ZelLangEnglish).get());
+    main.Views()->ShowLu(ZelReferenceItem(u"way", ZelLangEnglish).get());
     TZelDicViewPageForm* page = ShownPage(main);
     ASSERT_NE(page, nullptr);
     auto* sound = FirstSpot<TZelHotSpotSound>(*page);

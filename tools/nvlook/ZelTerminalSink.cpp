@@ -2,7 +2,17 @@
 
 #include "ZelCodePage.h"
 
+#include <algorithm>
+
+namespace {
+constexpr int32_t TwipsPerBlank = 120;
+constexpr int32_t MaxIndentBlanks = 16;
+} // namespace
+
 void TZelTerminalSink::Text(const std::u16string& text, const TZelRtfFormat& format) {
+    if (AtLineStart && LeftIndent > 0)
+        Out.append(size_t(std::min(LeftIndent / TwipsPerBlank, MaxIndentBlanks)), ' ');
+    AtLineStart = false;
     std::string codes;
     if (Styled) {
         if (format.Bold)
@@ -34,10 +44,12 @@ void TZelTerminalSink::Text(const std::u16string& text, const TZelRtfFormat& for
 
 void TZelTerminalSink::ParagraphBreak() {
     Out += "\n";
+    AtLineStart = true;
 }
 
 void TZelTerminalSink::LineBreak() {
     Out += "\n";
+    AtLineStart = true;
 }
 
 void TZelTerminalSink::CustomTag(const std::string& name,

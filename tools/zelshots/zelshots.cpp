@@ -232,6 +232,18 @@ bool ShootSources(TZelNVMainForm& main, const std::u16string& word, TZelLanguage
     return ok;
 }
 
+// An entry as the page view shows it: senses with their indicators and examples, phrases.
+bool ShootEntry(TZelNVMainForm& main, const std::u16string& word, TZelLanguage language,
+                const QString& path) {
+    main.Views()->ShowLu(ZelReferenceItem(word, language).get());
+    main.Views()->SelectView(0, 0);
+    if (!ShownPage(main)) {
+        std::puts("no page view for the entry");
+        return false;
+    }
+    return Save(main, path);
+}
+
 // The hot spots of an entry: a cross-reference lit under the pointer, a word of the entry
 // lit with its language's flag beside it, an abbreviation's hint; then a floating view and
 // an entry with a picture.
@@ -505,6 +517,12 @@ int main(int argc, char** argv) {
                 ok = ShootHotSpots(main, folder, suffix) && ok;
                 ok = ShootSources(main, u"albero", ZelLangItalian,
                                   folder + "/sources-" + suffix + ".png") &&
+                     ok;
+                ok = ShootEntry(main, u"fare", ZelLangItalian,
+                                folder + "/entry-fare-" + suffix + ".png") &&
+                     ok;
+                ok = ShootEntry(main, u"get", ZelLangEnglish,
+                                folder + "/entry-get-" + suffix + ".png") &&
                      ok;
                 ok = ShootSearches(folder, suffix) && ok;
                 ok = ShootHelp(startup.DataModule()->GetHelpFile(),
