@@ -314,6 +314,7 @@ class Side:
         lemmas, self.forms = read_morphology(lexicon)
         self.wordnet = read_wordnet() if code == "en" else {}
         self.ranks = {}
+        self.core_spellings = {}  # key -> the word as the core writes it
         self.common = set()  # lemmas with a reading that is not a proper name
         for lemma, pos in lemmas:
             self.categories[lemma].add("n" if pos == "np" else pos)
@@ -349,8 +350,11 @@ class Side:
         return set(found or self.wordnet.get(key(headword), ()))
 
     def spelling(self, word_key):
-        """The headword as written: the morphology's lemma where the sources write it so
-        too ("Italia"), else the spelling the sources use most ("i", not the letter "I")."""
+        """The headword as written: as the core writes it, else the morphology's lemma
+        where the sources write it so too ("Italia"), else the spelling the sources use
+        most ("i", not the letter "I")."""
+        if word_key in self.core_spellings:
+            return self.core_spellings[word_key]
         counts = self.spellings.get(word_key) if self.spellings else None
         lemma = self.lemma_spelling.get(word_key)
         if lemma and (not counts or lemma in counts):
@@ -603,17 +607,18 @@ def unchecked_list(words, shown, code):
 
 
 def written_headwords(xml):
-    """The headwords of one side's entries, as written, in small letters."""
-    return {html.unescape(h).lower() for h in re.findall(r'<entry headword="([^"]*)"', xml)}
+    """The headwords of one side's entries, as written."""
+    return {html.unescape(h) for h in re.findall(r'<entry headword="([^"]*)"', xml)}
 
 
 def drop_broken_references(xml, other_headwords):
     """The side's entries with a translation marked as a cross-reference only where the
-    other side has it as a headword, as written (the core writes "un'" or "altro?" where
-    the other side's headword is "un" or "altro")."""
+    other side has it as a headword as written, since the program looks a reference up as
+    it is written (the core writes "un'" or "altro?" where the other side's headword is
+    "un" or "altro")."""
     def check(match):
         element, text = match.group(1), match.group(2)
-        if html.unescape(text).lower() in other_headwords:
+        if html.unescape(text) in other_headwords:
             return match.group(0)
         return f"<{element}>{text}</{element}>"
     return re.sub(r'<(tr|pt) ref="yes">([^<]*)</\1>', check, xml)
@@ -874,6 +879,12 @@ def main():
     en_side.read_ranks(os.path.join(morph, "en-freq.tsv.xz"))
     authored = core_source.read_core(os.path.join(os.path.dirname(output), "core"))
     core = list(read_core(os.path.join(os.path.dirname(output), "core.tsv"))) + list(core_pairs(authored))
+    for i, e, _ in core_pairs(authored):
+        it_side.core_spellings.setdefault(key(i), written(i))
+        en_side.core_spellings.setdefault(key(e), written(e))
+    for side in (it_side, en_side):
+        side.core_spellings.update((key(h), h) for h, entry in authored[side.code].items()
+                                   if not entry.skipped)
     collector, counterparts, dropped = collect(folder, italian, english, it_side, en_side, core)
     it_side.spellings, en_side.spellings = collector.spellings["it"], collector.spellings["en"]
     kept, left_out = apply_rules(score_pairs(collector, counterparts), {"it": it_side, "en": en_side})

@@ -179,6 +179,7 @@ def fake_side(code, categories):
     side.forms = {lemma.lower() for lemma in categories}
     side.wordnet, side.spellings = {}, None
     side.lemma_spelling = {lemma.lower(): lemma for lemma in categories}
+    side.core_spellings = {}
     return side
 
 
