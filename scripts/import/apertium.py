@@ -310,6 +310,10 @@ ENCLITICS = ("gli", "mi", "ti", "ci", "vi", "si", "lo", "la", "li", "le", "ne")
 # that Apertium writes so ("rifallo").
 DOUBLING_IMPERATIVES = {"dare": "da", "dire": "di", "fare": "fa", "rifare": "rifa",
                         "stare": "sta", "andare": "va"}
+# Of those, the verbs that take no direct object: their imperatives take mi, ti, ci, vi,
+# gli, ne ("stammi", "vacci"), and "stallo", "valle" stay the nouns they are.
+WITHOUT_OBJECT = {"stare", "andare"}
+DIRECT_OBJECTS = ("lo", "la", "li", "le")
 IMPERATIVE_ONE = "verbo imperativo 2ª persona singolare"
 IMPERATIVE_ONE_ENCLITIC = IMPERATIVE_ONE + " con pronome enclitico"
 
@@ -328,7 +332,9 @@ def respell_imperative_enclitics(lines):
     "stammi", "vacci", "vattene" are missing. Each such form is written anew from the
     pronoun it holds: on the imperative of one syllable with the consonant doubled
     ("staimi" -> "stammi", "vaiti" -> "vatti"), elsewhere on the imperative with the
-    pronoun as it is ("inseguimmi" -> "inseguimi").
+    pronoun as it is ("inseguimmi" -> "inseguimi"). Stare and andare take no direct
+    object there: Apertium's "stailo", "vaile" go rather than become "stallo", "valle",
+    which would read the nouns as verbs.
     """
     imperatives = {}
     for form, lemma, code, description in lines:
@@ -347,6 +353,8 @@ def respell_imperative_enclitics(lines):
             pronoun = pronoun[1:]  # doubled: "mmi", "llo"
         if pronoun not in ENCLITICS:
             respelled.append(reading)
+            continue
+        if lemma in WITHOUT_OBJECT and pronoun in DIRECT_OBJECTS:
             continue
         if lemma in DOUBLING_IMPERATIVES:
             doubled = pronoun if pronoun == "gli" else pronoun[0] + pronoun

@@ -88,10 +88,12 @@ class ItalianForms(unittest.TestCase):
                 ("staimi", "stare", "stammi"), ("staici", "stare", "stacci"),
                 ("vaiti", "andare", "vatti"), ("vaigli", "andare", "vagli"),
                 ("dimmi", "dire", "dimmi"), ("inseguimmi", "inseguire", "inseguimi"),
-                ("guardami", "guardare", "guardami")]:
+                ("guardami", "guardare", "guardami"), ("stailo", "stare", None),
+                ("vaile", "andare", None)]:
             respelled = apertium.respell_imperative_enclitics(
                 lines + [verb(apertium_form, lemma, ENCLITIC)])
-            self.assertEqual(respelled[-1][0], written, apertium_form)
+            self.assertEqual(respelled[-1][0] if len(respelled) > len(lines) else None,
+                             written, apertium_form)
 
     def test_two_pronouns_follow_the_respelled_imperative(self):
         lines = apertium.respell_imperative_enclitics([
