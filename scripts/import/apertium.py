@@ -9,17 +9,29 @@ description" with the category of the lexicon format and a description written f
 learner (Italian descriptions for Italian, English for English). Left out: compounds ("+")
 other than a preposition with the article ("della") and a verb with one enclitic pronoun
 ("farlo"),
-acronyms, numerals written in digits, punctuation and forms outside Windows-1252. The
+acronyms, numerals written in digits, punctuation and forms outside Windows-1252; the
+proper names that are no names of the language's text (scripts/import/proper_names.py);
+and the Italian forms Italian does not write: the imperatives of the modal verbs
+(drop_unused_imperatives), essere with a direct object (drop_objects_of_essere), Spanish
+and Catalan spellings (foreign_spellings); the imperatives with a pronoun are written as
+Italian writes them (respell_imperative_enclitics). Each rule's count is printed, and
+with --samples 50 of what it leaves out. The
 apostrophe spellings of final accented vowels ("perche'" for "perché") are kept without
 the apostrophe, the token that text gives; elided forms such as "l'" and "dell'" stay. A clitic written apart ("'s",
 "'ll") is kept as the letters after the apostrophe, the token that text gives.
 
-Usage: scripts/import/apertium.py [APERTIUM_FOLDER] [OUTPUT_FOLDER]
+Usage: scripts/import/apertium.py [--samples] [APERTIUM_FOLDER] [OUTPUT_FOLDER]
 """
+import collections
 import lzma
+import os
+import random
 import re
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import proper_names  # noqa: E402
 
 ANALYSERS = {
     "it": ["apertium-cat-ita/ita-cat.automorf.bin", "apertium-spa-ita/ita-spa.automorf.bin"],
@@ -128,7 +140,10 @@ def fits(text):
         return False
 
 
-def readings(language, folder):
+def readings(language, folder, name_kinds=None):
+    """The readings of the language's analysers; name_kinds, where given, gets the kinds
+    of each proper name (Apertium's second tag: "ant" a given name, "cog" a surname, "top"
+    a place...)."""
     seen = set()
     for analyser in ANALYSERS[language]:
         out = subprocess.run(["lt-paradigm", "-a", f"{folder}/{analyser}"], input="*<*>\n",
@@ -173,6 +188,8 @@ def readings(language, folder):
                 form = form[1:]
             if not form or not fits(form) or not fits(lemma) or "\t" in form:
                 continue
+            if tags[0] == "np" and name_kinds is not None:
+                name_kinds.setdefault(lemma, set()).add(tags[1] if len(tags) > 1 else "")
             reading = (form, lemma, code, describe(language, tags))
             if reading not in seen:
                 seen.add(reading)
@@ -259,6 +276,116 @@ COMBINING = {"gli": "glie", "mi": "me", "ti": "te", "ci": "ce", "vi": "ve", "si"
 SECOND = ("lo", "la", "li", "le", "ne")
 
 
+# The verbs whose imperatives, as Apertium gives them, Italian does not use: all of them
+# (None), or those of the persons named. Volere keeps "vogliamo" ("vogliamoci bene").
+WITHOUT_IMPERATIVE = {"dovere": None, "potere": None, "bisognare": None,
+                      "volere": ("2ª persona singolare", "2ª persona plurale"),
+                      "essere": ("2ª persona plurale",)}
+
+
+def drop_unused_imperatives(lines):
+    """Leaves out the imperatives Apertium gives that Italian does not use, and their
+    forms with pronouns.
+
+    Apertium gives dovere, potere and bisognare the imperatives "devi", "puoi", "bisogna"
+    (the forms of the indicative), and with them "devila", "puoimi", "devicela": these
+    verbs have no imperative in use. Volere has one, "vogli", "vogliamo", "vogliate"
+    ("vogliamoci bene"), but Apertium's second persons are the indicative's "vuoi" and
+    "volete" ("vuoilo", "voletegli"), which go too, as does "siete" for essere, whose
+    imperative is "siate" ("siatene fieri", not "sietene"). The forms stay with their
+    other readings ("devi", indicative).
+    """
+    def unused(reading):
+        if reading[2] != "v" or reading[1] not in WITHOUT_IMPERATIVE:
+            return False
+        persons = WITHOUT_IMPERATIVE[reading[1]]
+        return "imperativo" in reading[3] and (persons is None or
+                                               any(p in reading[3] for p in persons))
+    return [r for r in lines if not unused(r)]
+
+
+ENCLITICS = ("gli", "mi", "ti", "ci", "vi", "si", "lo", "la", "li", "le", "ne")
+# The imperatives of one syllable, after which a pronoun doubles its consonant ("dammi",
+# "fallo", "dicci", "stacci", "vattene"; not "gli": "dagli"), and the compound of fare
+# that Apertium writes so ("rifallo").
+DOUBLING_IMPERATIVES = {"dare": "da", "dire": "di", "fare": "fa", "rifare": "rifa",
+                        "stare": "sta", "andare": "va"}
+# Of those, the verbs that take no direct object: their imperatives take mi, ti, ci, vi,
+# gli, ne ("stammi", "vacci"), and "stallo", "valle" stay the nouns they are.
+WITHOUT_OBJECT = {"stare", "andare"}
+DIRECT_OBJECTS = ("lo", "la", "li", "le")
+IMPERATIVE_ONE = "verbo imperativo 2ª persona singolare"
+IMPERATIVE_ONE_ENCLITIC = IMPERATIVE_ONE + " con pronome enclitico"
+
+
+def plain_vowels(word):
+    return word.translate(str.maketrans("àèéìòù", "aeeiou"))
+
+
+def respell_imperative_enclitics(lines):
+    """Writes the second person imperatives with a pronoun as Italian writes them.
+
+    A pronoun doubles its consonant after the imperatives of one syllable, da', di', fa',
+    sta', va' (and rifa'), and only there. Apertium joins the pronouns to the longer
+    imperatives of those verbs too ("faillo", "faimmi", "staimi", "vaici": no Italian),
+    and to "inseguì", a mistake for "insegui", with the doubling ("inseguimmi"); while
+    "stammi", "vacci", "vattene" are missing. Each such form is written anew from the
+    pronoun it holds: on the imperative of one syllable with the consonant doubled
+    ("staimi" -> "stammi", "vaiti" -> "vatti"), elsewhere on the imperative with the
+    pronoun as it is ("inseguimmi" -> "inseguimi"). Stare and andare take no direct
+    object there: Apertium's "stailo", "vaile" go rather than become "stallo", "valle",
+    which would read the nouns as verbs.
+    """
+    imperatives = {}
+    for form, lemma, code, description in lines:
+        if code == "v" and description == IMPERATIVE_ONE:
+            imperatives.setdefault(lemma, set()).add(plain_vowels(form))
+    respelled = []
+    for reading in lines:
+        form, lemma, code, description = reading
+        if code != "v" or description != IMPERATIVE_ONE_ENCLITIC:
+            respelled.append(reading)
+            continue
+        bases = sorted((b for b in imperatives.get(lemma, ()) if form.startswith(b)),
+                       key=len, reverse=True)
+        pronoun = form[len(bases[0]):] if bases else ""
+        if len(pronoun) > 2 and pronoun[0] == pronoun[1]:
+            pronoun = pronoun[1:]  # doubled: "mmi", "llo"
+        if pronoun not in ENCLITICS:
+            respelled.append(reading)
+            continue
+        if lemma in WITHOUT_OBJECT and pronoun in DIRECT_OBJECTS:
+            continue
+        if lemma in DOUBLING_IMPERATIVES:
+            doubled = pronoun if pronoun == "gli" else pronoun[0] + pronoun
+            form = DOUBLING_IMPERATIVES[lemma] + doubled
+        else:
+            form = bases[0] + pronoun
+        respelled.append((form, lemma, code, description))
+    return list(dict.fromkeys(respelled))
+
+
+# The pronouns that are only direct objects: "la", "li", and "le" as the second of two
+# ("gliele"); "le" alone is also the dative ("dirle").
+OBJECTS = ("la", "li")
+OBJECTS_SECOND = ("la", "li", "le")
+
+
+def ends_in_object(form):
+    return form.endswith(OBJECTS) and not form.endswith("gli")
+
+
+def drop_objects_of_essere(lines):
+    """Leaves out the forms of essere with a direct object pronoun ("esserla", "siili",
+    "essendola"), which Apertium joins to it as to any verb: essere takes no direct
+    object. "Lo" stands for the predicate ("esserlo", "siilo") and "le" alone for the
+    dative ("esserle grato"), and they stay; two_enclitic_forms leaves out "la", "li",
+    "le" after another pronoun for the same reason."""
+    return [r for r in lines if not (r[1] == "essere" and r[2] == "v" and
+                                     "con pronome enclitico" in r[3] and
+                                     ends_in_object(r[0]))]
+
+
 def two_enclitic_forms(lines):
     forms = set()
     for form, lemma, code, description in lines:
@@ -269,6 +396,8 @@ def two_enclitic_forms(lines):
             continue
         two = description.replace("con pronome enclitico", "con due pronomi enclitici")
         for second in SECOND:
+            if lemma == "essere" and second in OBJECTS_SECOND:
+                continue
             forms.add((form[:-len(first)] + COMBINING[first] + second, lemma, code, two))
     return forms
 
@@ -315,13 +444,91 @@ def drop_shadowing_variants(lines):
     return kept
 
 
+NAME_DESCRIPTIONS = {"it": IT["np"], "en": EN["np"]}
+# The analysers of the other languages of the English pairs, which tell the names those
+# pairs carry over.
+OTHER_SIDE = {"it": [], "en": ["apertium-eng-cat/cat-eng.automorf.bin",
+                               "apertium-eng-spa/spa-eng.automorf.bin"]}
+
+
+def foreign_names(language, lines, kinds, folder):
+    """name -> rule, for the proper names of the readings that are no names of the
+    language's text (scripts/import/proper_names.py); kinds: each name's kinds."""
+    description = NAME_DESCRIPTIONS[language]
+    names = {r[1] for r in lines if r[3].startswith(description)}
+    people = {n for n in names if kinds.get(n) and kinds[n] <= proper_names.PEOPLE}
+    return proper_names.faults(language, names, people,
+                               [f"{folder}/{t}" for t in OTHER_SIDE[language]])
+
+
+def drop_names(language, lines, names):
+    description = NAME_DESCRIPTIONS[language]
+    return [r for r in lines if not (r[1] in names and r[3].startswith(description))]
+
+
+def foreign_spellings(lines):
+    """The Italian forms written with ñ or an acute accent on a, i, o or u, letters of
+    Spanish and Catalan that Italian never writes ("cercanía", "malagueña"), which
+    hunspell's Italian dictionary does not know either. Italian writes the French loans
+    with theirs ("élite", "crêpe", "tournée"), and they stay."""
+    suspect = {r[0] for r in lines if set(r[0].lower()) & set("ñáíóú")}
+    return suspect - proper_names.hunspell_known("it", sorted(suspect))
+
+
+def report(language, rule, before, after, show):
+    """Prints what a rule left out (and with --samples, 50 of the forms that lost a
+    reading)."""
+    gone, added = set(before) - set(after), set(after) - set(before)
+    forms = sorted({r[0] for r in gone})
+    vanished = {r[0] for r in before} - {r[0] for r in after}
+    print(f"{language}: {rule}: {len(gone)} readings left out"
+          + (f", {len(added)} written anew" if added else "")
+          + f", {len(vanished)} forms no longer written")
+    if show:
+        print("   ", " ".join(sorted(random.Random(0).sample(forms, min(50, len(forms))))))
+        if added:
+            print("    anew:", " ".join(sorted({r[0] for r in added})[:50]))
+
+
+def report_names(language, names, show):
+    by_rule = collections.defaultdict(list)
+    for name, rule in names.items():
+        by_rule[rule].append(name)
+    for rule, found in sorted(by_rule.items()):
+        print(f"{language}: names left out ({rule}): {len(found)}")
+        if show:
+            print("   ", " ".join(sorted(random.Random(0).sample(found, min(50, len(found))))))
+
+
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/apertium"
-    output = sys.argv[2] if len(sys.argv) > 2 else "data/morph"
+    show = "--samples" in sys.argv
+    arguments = [a for a in sys.argv[1:] if a != "--samples"]
+    folder = arguments[0] if arguments else "/usr/share/apertium"
+    output = arguments[1] if len(arguments) > 1 else "data/morph"
     for language in ("it", "en"):
-        found = set(readings(language, folder))
+        kinds = {}
+        found = sorted(set(readings(language, folder, kinds)))
+        print(f"{language}: {len(found)} readings of {len({r[0] for r in found})} forms"
+              " from the analysers")
+        names = foreign_names(language, found, kinds, folder)
+        report_names(language, names, show)
+        kept = drop_names(language, found, names)
+        report(language, "proper names", found, kept, show)
         if language == "it":
-            found |= two_enclitic_forms(found) | set(GLIE)
+            found, kept = kept, drop_unused_imperatives(kept)
+            report(language, "imperatives not in use", found, kept, show)
+            found, kept = kept, respell_imperative_enclitics(kept)
+            report(language, "imperatives with a pronoun respelled", found, kept, show)
+            found, kept = kept, drop_objects_of_essere(kept)
+            report(language, "essere with a direct object", found, kept, show)
+            spellings = foreign_spellings(kept)
+            found, kept = kept, [r for r in kept if r[0] not in spellings]
+            report(language, "Spanish and Catalan spellings", found, kept, show)
+        found = set(kept)
+        if language == "it":
+            two = two_enclitic_forms(found)
+            print(f"it: {len(two)} readings with two enclitic pronouns generated")
+            found |= two | set(GLIE)
         found |= set(ELIDED[language]) | set(SUPPLEMENT[language])
         lines = drop_shadowing_variants(sorted(found | letters(language, found)))
         descriptions = {r[3] for r in lines}

@@ -87,6 +87,7 @@ TEST_F(TNVLookTest, OtherCommands) {
     TRun forms = NVLook("forms it anagram amor");
     EXPECT_EQ(forms.Status, 0);
     EXPECT_NE(forms.Out.find("\nroma\n"), std::string::npos) << forms.Out;
+    EXPECT_EQ(forms.Out.find("\nmoar\n"), std::string::npos) << forms.Out; // a Catalan name
 
     TRun analyze = NVLook("analyze 'Le case.'");
     EXPECT_NE(analyze.Out.find("  case          casa [n]  sostantivo femminile plurale"),

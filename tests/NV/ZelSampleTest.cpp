@@ -352,6 +352,37 @@ TEST_F(TSampleTest, TwoEncliticPronounsReadAsTheVerb) {
     }
 }
 
+// The morphologies hold the forms of their language: not the names of Catalan and Spanish
+// text that Apertium's pairs carry over, nor the imperative of dovere with its pronouns;
+// the imperatives of one syllable take the pronoun doubled ("stammi", not "staimi").
+TEST_F(TSampleTest, FormsAreFormsOfTheLanguage) {
+    struct TCase {
+        const char* Morphology;
+        std::u16string Word;
+        bool Known;
+    };
+    for (const TCase& c : std::vector<TCase>{{"DM4KNVIT1", u"Moar", false},
+                                             {"DM4KNVIT1", u"Morà", false},
+                                             {"DM4KNVIT1", u"Amaró", false},
+                                             {"DM4KNVIT1", u"devila", false},
+                                             {"DM4KNVIT1", u"devicela", false},
+                                             {"DM4KNVIT1", u"staimi", false},
+                                             {"DM4KNVEN1", u"Moar", false},
+                                             {"DM4KNVEN1", u"Ramo", false},
+                                             {"DM4KNVIT1", u"Roma", true},
+                                             {"DM4KNVIT1", u"Omar", true},
+                                             {"DM4KNVIT1", u"devi", true},
+                                             {"DM4KNVIT1", u"stammi", true},
+                                             {"DM4KNVIT1", u"vattene", true},
+                                             {"DM4KNVEN1", u"York", true},
+                                             {"DM4KNVEN1", u"Henry", true}}) {
+        ZelRef<IZelWordChecker> morph = ZelQuery<IZelWordChecker>(Dic(c.Morphology));
+        ASSERT_TRUE(morph);
+        EXPECT_EQ(morph->WordExists(c.Word), c.Known)
+            << c.Morphology << " " << ZelWideToUtf8(c.Word);
+    }
+}
+
 // An apostrophe written for a final accent is read ("piu'"), but the unaccented variants of
 // "alberò" and "È" do not make the noun "albero" a past tense of "alberare", nor the
 // conjunction "e" a form of "essere".

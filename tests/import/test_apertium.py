@@ -1,0 +1,146 @@
+"""The importer of Apertium's analysers: the rules that keep the morphologies to the forms
+of their language, on small cases, and the shipped lexicons (data/morph)."""
+import lzma
+import os
+import sys
+import unittest
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "scripts", "import"))
+import apertium  # noqa: E402
+import proper_names  # noqa: E402
+
+MORPH = os.path.join(ROOT, "data", "morph")
+IMPERATIVE = "verbo imperativo 2ª persona singolare"
+ENCLITIC = IMPERATIVE + " con pronome enclitico"
+
+
+def verb(form, lemma, description):
+    return (form, lemma, "v", description)
+
+
+def shipped(name):
+    with lzma.open(os.path.join(MORPH, name), "rt", encoding="utf-8") as f:
+        return [tuple(line.rstrip("\n").split("\t")) for line in f
+                if not line.startswith(("@", "#"))]
+
+
+class ProperNames(unittest.TestCase):
+    def test_italian_writes_its_accents_on_the_last_vowel_only(self):
+        for word, foreign in [("Roma", False), ("Niccolò", False), ("perché", False),
+                              ("né", False), ("ventitré", False), ("Amaró", True),
+                              ("Marró", True), ("René", True), ("Fátima", True),
+                              ("Assuérus", True), ("Saïd", True), ("Iñigo", True)]:
+            self.assertEqual(proper_names.italian_does_not_write(word), foreign, word)
+
+    def test_an_italian_name_the_dictionaries_do_not_know_is_kept_where_nothing_tells_against_it(self):
+        english = {"Henry", "Harvey"}
+        for name, rule in [("Amaró", "accent"), ("Moar", "ending"), ("Maior", "ending"),
+                           ("Joaquim", "letters"), ("Kaczynski", "letters"),
+                           ("Morà", "final accent"), ("Solà", "final accent"),
+                           ("Henry", None), ("Harvey", None), ("Veltroni", None),
+                           ("Musmeci", None)]:
+            self.assertEqual(proper_names.italian_fault(name, english), rule, name)
+
+    def test_an_english_name_is_left_out_for_its_letters_or_its_other_side(self):
+        carried = {"Moar", "Ramo"}
+        for name, rule in [("Amaró", "accent"), ("Moar", "carried over"),
+                           ("Ramo", "carried over"), ("Tintin", None)]:
+            self.assertEqual(proper_names.english_fault(name, carried), rule, name)
+
+    def test_only_names_of_people_are_judged_past_their_accents(self):
+        # "Sabadell" would fail the ending and "Alcalá" the accent: a place keeps its own
+        # spelling, but not an accent the language does not write.
+        faults = proper_names.faults("it", {"Moar", "Sabadell", "Alcalá", "Roma"},
+                                     {"Moar"}, [])
+        self.assertEqual(faults, {"Moar": "ending", "Alcalá": "accent"})
+
+    def test_names_a_dictionary_lists_with_a_capital_are_its_names(self):
+        names = proper_names.dictionary_names("en")
+        self.assertTrue({"Henry", "Fisher", "York"} <= names)
+        self.assertNotIn("Lake", names)
+
+
+class ItalianForms(unittest.TestCase):
+    def test_the_unused_imperatives_and_their_pronouns_go_and_the_other_readings_stay(self):
+        lines = [verb("devi", "dovere", IMPERATIVE),
+                 verb("devi", "dovere", "verbo indicativo presente 2ª persona singolare"),
+                 verb("devila", "dovere", ENCLITIC),
+                 verb("puoimi", "potere", ENCLITIC),
+                 verb("vuoi", "volere", IMPERATIVE),
+                 verb("vogliamoci", "volere", "verbo imperativo 1ª persona plurale con pronome enclitico"),
+                 verb("sietene", "essere", "verbo imperativo 2ª persona plurale con pronome enclitico"),
+                 verb("siine", "essere", ENCLITIC),
+                 verb("guardami", "guardare", ENCLITIC)]
+        self.assertEqual([r[0] for r in apertium.drop_unused_imperatives(lines)],
+                         ["devi", "vogliamoci", "siine", "guardami"])
+
+    def test_a_pronoun_doubles_after_an_imperative_of_one_syllable_and_only_there(self):
+        lines = [verb("fa", "fare", IMPERATIVE), verb("fai", "fare", IMPERATIVE),
+                 verb("sta", "stare", IMPERATIVE), verb("stai", "stare", IMPERATIVE),
+                 verb("vai", "andare", IMPERATIVE), verb("dì", "dire", IMPERATIVE),
+                 verb("insegui", "inseguire", IMPERATIVE),
+                 verb("inseguì", "inseguire", IMPERATIVE),
+                 verb("guarda", "guardare", IMPERATIVE)]
+        for apertium_form, lemma, written in [
+                ("faillo", "fare", "fallo"), ("faimmi", "fare", "fammi"),
+                ("fallo", "fare", "fallo"), ("faigli", "fare", "fagli"),
+                ("staimi", "stare", "stammi"), ("staici", "stare", "stacci"),
+                ("vaiti", "andare", "vatti"), ("vaigli", "andare", "vagli"),
+                ("dimmi", "dire", "dimmi"), ("inseguimmi", "inseguire", "inseguimi"),
+                ("guardami", "guardare", "guardami"), ("stailo", "stare", None),
+                ("vaile", "andare", None)]:
+            respelled = apertium.respell_imperative_enclitics(
+                lines + [verb(apertium_form, lemma, ENCLITIC)])
+            self.assertEqual(respelled[-1][0] if len(respelled) > len(lines) else None,
+                             written, apertium_form)
+
+    def test_two_pronouns_follow_the_respelled_imperative(self):
+        lines = apertium.respell_imperative_enclitics([
+            verb("vai", "andare", IMPERATIVE), verb("vaiti", "andare", ENCLITIC)])
+        self.assertIn("vattene", {r[0] for r in apertium.two_enclitic_forms(lines)})
+
+    def test_essere_takes_no_direct_object(self):
+        lines = [verb(f, "essere", "verbo infinito con pronome enclitico")
+                 for f in ("esserla", "esserli", "esserlo", "esserle", "essergli", "esserci")]
+        kept = apertium.drop_objects_of_essere(lines)
+        self.assertEqual([r[0] for r in kept], ["esserlo", "esserle", "essergli", "esserci"])
+        two = {r[0] for r in apertium.two_enclitic_forms(kept)}
+        self.assertTrue({"esserglielo", "essercene"} <= two)
+        self.assertFalse({"esserglieli", "essercela", "essergliele"} & two)
+
+    def test_spanish_letters_go_unless_the_italian_dictionary_knows_the_word(self):
+        lines = [("cercanía", "cercanía", "n", "sostantivo"), ("élite", "élite", "n", "sostantivo"),
+                 ("crêpe", "crêpe", "n", "sostantivo"), ("città", "città", "n", "sostantivo")]
+        self.assertEqual(apertium.foreign_spellings(lines), {"cercanía"})
+
+
+class ShippedLexicons(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.italian = shipped("it.tsv.xz")
+        cls.english = shipped("en.tsv.xz")
+
+    def test_no_imperative_of_dovere_or_potere(self):
+        found = [r for r in self.italian
+                 if r[1] in ("dovere", "potere") and "imperativo" in r[3]]
+        self.assertEqual(found, [])
+        forms = {r[0] for r in self.italian}
+        self.assertFalse({"devila", "devicela", "devimi", "puoimi", "faillo", "staimi"} & forms)
+        self.assertTrue({"devi", "puoi", "fallo", "stammi", "vattene", "dammelo"} <= forms)
+
+    def test_no_name_with_an_accent_italian_does_not_write_unless_hunspell_knows_it(self):
+        names = {r[1] for r in self.italian if r[3].startswith("nome proprio")}
+        foreign = {n for n in names if proper_names.italian_does_not_write(n)}
+        self.assertEqual(foreign - proper_names.hunspell_known("it", sorted(foreign)), set())
+
+    def test_names_of_other_languages_text_are_gone_and_the_languages_own_stay(self):
+        for lines, gone in [(self.italian, {"Moar", "Morà", "Amaró", "Marró", "Maior"}),
+                            (self.english, {"Moar", "Ramo", "Amaró", "Marró"})]:
+            names = {r[1] for r in lines if r[2] == "n"}
+            self.assertEqual(gone & names, set())
+            self.assertTrue({"Roma", "Omar", "York", "Henry", "Mario"} <= names)
+
+
+if __name__ == "__main__":
+    unittest.main()
