@@ -147,12 +147,13 @@ class Pair:
         """How many pivot words lead from one word to the other."""
         return sum(len(words) for words in self.pivot_words.values())
 
-    def score_class(self, strongest, strongest_of_both, unique_wiktionary_pivot):
+    def score_class(self, strongest_of_both, unique_wiktionary_pivot):
         """direct: given by Norvel's core list, or by FreeDict and confirmed by a pivot of
         another origin (not French or Portuguese);
         freedict: given by FreeDict alone (kept, shown as unchecked); pivots: reached through
-        three independent pivots, or through two when it is among the strongest pairs of
-        both its words; pivot: reached through one Wiktionary-derived language by a pivot
+        three independent pivots, or through two when it is the strongest pair of both its
+        words (two pivots alone were right four times in five: a pivot word leads to every
+        sense of itself); pivot: reached through one Wiktionary-derived language by a pivot
         word with no other Italian or English counterpart, the strongest pair of both its
         words; None: not kept."""
         families = len(self.families())
@@ -161,7 +162,7 @@ class Pair:
             return "direct"
         if "fd" in self.sources:
             return "freedict"
-        if families >= 3 or (families == 2 and strongest):
+        if families >= 3 or (families == 2 and strongest_of_both):
             return "pivots"
         if families == 1 and unique_wiktionary_pivot and strongest_of_both:
             return "pivot"
@@ -379,7 +380,7 @@ def score_pairs(collector, counterparts):
         unique = any(counterparts.get((pivot, word)) == (1, 1)
                      for pivot, words in pair.pivot_words.items() if pivot in WIKTIONARY_PIVOTS
                      for word in words)
-        score_class = pair.score_class(share >= 0.5, share >= 1, unique)
+        score_class = pair.score_class(share >= 1, unique)
         if score_class:
             pos = min(pair.pos, key=lambda p: (-pair.pos[p], p)) if pair.pos else ""
             kept[(i, e)] = (score_class, sorted(pair.sources, key=list(SOURCE_CODES).index), pos,

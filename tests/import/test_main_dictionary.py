@@ -42,26 +42,26 @@ class Rules(unittest.TestCase):
                          {("per", "so to speak")})
 
     def test_score_classes(self):
-        cases = [  # sources, strongest, strongest of both, unique pivot word -> class
-            ({"nv"}, False, False, False, "direct"),
-            ({"fd", "fi"}, False, False, False, "direct"),
-            ({"fd", "ca", "es"}, False, False, False, "direct"),
-            ({"fd", "fr", "pt"}, False, False, False, "freedict"),
-            ({"fd"}, True, True, True, "freedict"),
-            ({"fi", "pl", "ca"}, False, False, False, "pivots"),
-            ({"fi", "pl"}, True, False, False, "pivots"),
-            ({"fi", "pl"}, False, False, False, None),
-            ({"ca", "es"}, True, True, True, "pivot"),
-            ({"fr", "pt"}, True, False, False, None),
-            ({"fi"}, True, True, True, "pivot"),
-            ({"fi"}, True, False, True, None),
-            ({"fi"}, True, True, False, None),
+        cases = [  # sources, strongest pair of both its words, unique pivot word -> class
+            ({"nv"}, False, False, "direct"),
+            ({"fd", "fi"}, False, False, "direct"),
+            ({"fd", "ca", "es"}, False, False, "direct"),
+            ({"fd", "fr", "pt"}, False, False, "freedict"),
+            ({"fd"}, True, True, "freedict"),
+            ({"fi", "pl", "ca"}, False, False, "pivots"),
+            ({"fi", "pl"}, True, False, "pivots"),
+            ({"fi", "pl"}, False, False, None),
+            ({"ca", "es"}, True, True, "pivot"),
+            ({"fr", "pt"}, False, False, None),
+            ({"fi"}, True, True, "pivot"),
+            ({"fi"}, False, True, None),
+            ({"fi"}, True, False, None),
         ]
-        for srcs, strongest, both, unique, expected in cases:
+        for srcs, both, unique, expected in cases:
             pair = importer.Pair()
             pair.sources = set(srcs)
-            with self.subTest(sources=sorted(srcs), strongest=strongest, both=both, unique=unique):
-                self.assertEqual(pair.score_class(strongest, both, unique), expected)
+            with self.subTest(sources=sorted(srcs), both=both, unique=unique):
+                self.assertEqual(pair.score_class(both, unique), expected)
 
     def test_rules_leave_out_names_misspellings_and_foreign_words(self):
         sides = {"it": fake_side("it", {"castello": {"n"}, "Rocco": {"np"}, "Giovanni": {"np"},
