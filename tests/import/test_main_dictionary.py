@@ -313,6 +313,13 @@ class ShippedEntries(unittest.TestCase):
                     if child.tag == "ex" and parent.tag != "s":
                         self.fail(f"{code} {e.get('headword')}: an example outside a sense")
 
+    def test_the_thousand_commonest_headwords_of_each_side_have_an_example(self):
+        for code, entries in self.core.items():
+            ranked = sorted(entries.values(), key=lambda e: e.rank)[:1000]
+            missing = [e.headword for e in ranked
+                       if not e.skipped and not any(s.examples for s in e.senses)]
+            self.assertEqual(missing, [], code)
+
     def test_core_headwords_read_as_written(self):
         shipped = {code: {e.get("headword"): e for e in language.iter("entry")}
                    for code, language in self.languages.items()}
