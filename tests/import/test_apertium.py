@@ -13,6 +13,7 @@ import proper_names  # noqa: E402
 MORPH = os.path.join(ROOT, "data", "morph")
 IMPERATIVE = "verbo imperativo 2ª persona singolare"
 ENCLITIC = IMPERATIVE + " con pronome enclitico"
+PLURAL = "verbo imperativo {}ª persona plurale con pronome enclitico"
 
 
 def verb(form, lemma, description):
@@ -33,7 +34,7 @@ class ProperNames(unittest.TestCase):
                               ("Assuérus", True), ("Saïd", True), ("Iñigo", True)]:
             self.assertEqual(proper_names.italian_does_not_write(word), foreign, word)
 
-    def test_an_italian_name_the_dictionaries_do_not_know_is_kept_where_nothing_tells_against_it(self):
+    def test_an_italian_name_unknown_to_the_dictionaries_stays_unless_its_spelling_tells(self):
         english = {"Henry", "Harvey"}
         for name, rule in [("Amaró", "accent"), ("Moar", "ending"), ("Maior", "ending"),
                            ("Joaquim", "letters"), ("Kaczynski", "letters"),
@@ -68,8 +69,8 @@ class ItalianForms(unittest.TestCase):
                  verb("devila", "dovere", ENCLITIC),
                  verb("puoimi", "potere", ENCLITIC),
                  verb("vuoi", "volere", IMPERATIVE),
-                 verb("vogliamoci", "volere", "verbo imperativo 1ª persona plurale con pronome enclitico"),
-                 verb("sietene", "essere", "verbo imperativo 2ª persona plurale con pronome enclitico"),
+                 verb("vogliamoci", "volere", PLURAL.format(1)),
+                 verb("sietene", "essere", PLURAL.format(2)),
                  verb("siine", "essere", ENCLITIC),
                  verb("guardami", "guardare", ENCLITIC)]
         self.assertEqual([r[0] for r in apertium.drop_unused_imperatives(lines)],
