@@ -2,6 +2,7 @@
 of their language, on small cases, and the shipped lexicons (data/morph)."""
 import lzma
 import os
+import shutil
 import sys
 import unittest
 
@@ -14,6 +15,11 @@ MORPH = os.path.join(ROOT, "data", "morph")
 IMPERATIVE = "verbo imperativo 2ª persona singolare"
 ENCLITIC = IMPERATIVE + " con pronome enclitico"
 PLURAL = "verbo imperativo {}ª persona plurale con pronome enclitico"
+# The rules that ask hunspell run where its Italian and English dictionaries are installed.
+needs_hunspell = unittest.skipUnless(
+    shutil.which("hunspell") and all(os.path.exists(f"/usr/share/hunspell/{d}.dic")
+                                     for d in ("it_IT", "en_US")),
+    "hunspell's Italian and English dictionaries are not installed")
 
 
 def verb(form, lemma, description):
@@ -49,6 +55,7 @@ class ProperNames(unittest.TestCase):
                            ("Ramo", "carried over"), ("Tintin", None)]:
             self.assertEqual(proper_names.english_fault(name, carried), rule, name)
 
+    @needs_hunspell
     def test_only_names_of_people_are_judged_past_their_accents(self):
         # "Sabadell" would fail the ending and "Alcalá" the accent: a place keeps its own
         # spelling, but not an accent the language does not write.
@@ -56,6 +63,7 @@ class ProperNames(unittest.TestCase):
                                      {"Moar"}, [])
         self.assertEqual(faults, {"Moar": "ending", "Alcalá": "accent"})
 
+    @needs_hunspell
     def test_names_a_dictionary_lists_with_a_capital_are_its_names(self):
         names = proper_names.dictionary_names("en")
         self.assertTrue({"Henry", "Fisher", "York"} <= names)
@@ -110,6 +118,7 @@ class ItalianForms(unittest.TestCase):
         self.assertTrue({"esserglielo", "essercene"} <= two)
         self.assertFalse({"esserglieli", "essercela", "essergliele"} & two)
 
+    @needs_hunspell
     def test_spanish_letters_go_unless_the_italian_dictionary_knows_the_word(self):
         lines = [("cercanía", "cercanía", "n", "sostantivo"), ("élite", "élite", "n", "sostantivo"),
                  ("crêpe", "crêpe", "n", "sostantivo"), ("città", "città", "n", "sostantivo")]
