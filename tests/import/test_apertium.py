@@ -14,6 +14,12 @@ import proper_names  # noqa: E402
 MORPH = os.path.join(ROOT, "data", "morph")
 IMPERATIVE = "verbo imperativo 2ª persona singolare"
 ENCLITIC = IMPERATIVE + " con pronome enclitico"
+PLURAL = "verbo imperativo {}ª persona plurale con pronome enclitico"
+# The rules that ask hunspell run where its Italian and English dictionaries are installed.
+needs_hunspell = unittest.skipUnless(
+    shutil.which("hunspell") and all(os.path.exists(f"/usr/share/hunspell/{d}.dic")
+                                     for d in ("it_IT", "en_US")),
+    "hunspell's Italian and English dictionaries are not installed")
 
 
 def verb(form, lemma, description):
@@ -34,7 +40,7 @@ class ProperNames(unittest.TestCase):
                               ("Assuérus", True), ("Saïd", True), ("Iñigo", True)]:
             self.assertEqual(proper_names.italian_does_not_write(word), foreign, word)
 
-    def test_an_italian_name_the_dictionaries_do_not_know_is_kept_where_nothing_tells_against_it(self):
+    def test_an_italian_name_unknown_to_the_dictionaries_stays_unless_its_spelling_tells(self):
         english = {"Henry", "Harvey"}
         for name, rule in [("Amaró", "accent"), ("Moar", "ending"), ("Maior", "ending"),
                            ("Joaquim", "letters"), ("Kaczynski", "letters"),
@@ -49,6 +55,7 @@ class ProperNames(unittest.TestCase):
                            ("Ramo", "carried over"), ("Tintin", None)]:
             self.assertEqual(proper_names.english_fault(name, carried), rule, name)
 
+    @needs_hunspell
     def test_only_names_of_people_are_judged_past_their_accents(self):
         # "Sabadell" would fail the ending and "Alcalá" the accent: a place keeps its own
         # spelling, but not an accent the language does not write.
@@ -56,6 +63,7 @@ class ProperNames(unittest.TestCase):
                                      {"Moar"}, [])
         self.assertEqual(faults, {"Moar": "ending", "Alcalá": "accent"})
 
+    @needs_hunspell
     def test_names_a_dictionary_lists_with_a_capital_are_its_names(self):
         names = proper_names.dictionary_names("en")
         self.assertTrue({"Henry", "Fisher", "York"} <= names)
@@ -69,8 +77,8 @@ class ItalianForms(unittest.TestCase):
                  verb("devila", "dovere", ENCLITIC),
                  verb("puoimi", "potere", ENCLITIC),
                  verb("vuoi", "volere", IMPERATIVE),
-                 verb("vogliamoci", "volere", "verbo imperativo 1ª persona plurale con pronome enclitico"),
-                 verb("sietene", "essere", "verbo imperativo 2ª persona plurale con pronome enclitico"),
+                 verb("vogliamoci", "volere", PLURAL.format(1)),
+                 verb("sietene", "essere", PLURAL.format(2)),
                  verb("siine", "essere", ENCLITIC),
                  verb("guardami", "guardare", ENCLITIC)]
         self.assertEqual([r[0] for r in apertium.drop_unused_imperatives(lines)],
@@ -110,6 +118,7 @@ class ItalianForms(unittest.TestCase):
         self.assertTrue({"esserglielo", "essercene"} <= two)
         self.assertFalse({"esserglieli", "essercela", "essergliele"} & two)
 
+    @needs_hunspell
     def test_spanish_letters_go_unless_the_italian_dictionary_knows_the_word(self):
         lines = [("cercanía", "cercanía", "n", "sostantivo"), ("élite", "élite", "n", "sostantivo"),
                  ("crêpe", "crêpe", "n", "sostantivo"), ("città", "città", "n", "sostantivo")]
