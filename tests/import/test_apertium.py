@@ -139,8 +139,7 @@ class ShippedLexicons(unittest.TestCase):
         self.assertFalse({"devila", "devicela", "devimi", "puoimi", "faillo", "staimi"} & forms)
         self.assertTrue({"devi", "puoi", "fallo", "stammi", "vattene", "dammelo"} <= forms)
 
-    @unittest.skipUnless(shutil.which("hunspell") and os.path.exists("/usr/share/hunspell/it_IT.dic"),
-                         "hunspell's Italian dictionary is not installed")
+    @needs_hunspell
     def test_no_name_with_an_accent_italian_does_not_write_unless_hunspell_knows_it(self):
         names = {r[1] for r in self.italian if r[3].startswith("nome proprio")}
         foreign = {n for n in names if proper_names.italian_does_not_write(n)}
