@@ -35,10 +35,11 @@
   <xsl:template match="ex">\par\pard\li360 <xsl:apply-templates/></xsl:template>
   <xsl:template match="xs">{\i <xsl:apply-templates/>}</xsl:template>
   <xsl:template match="xt">\endash  {\lang<xsl:value-of select="$tl"/><xsl:text> </xsl:text><xsl:apply-templates/>}</xsl:template>
-  <!-- The headword's fixed phrases after its senses, one per line: the phrase in bold, a
-       dash, then its translations as cross-references. -->
+  <!-- The headword's fixed phrases after its senses, one per line at the margin (they
+       belong to no one sense), a little apart from the senses: the phrase in bold, a dash,
+       then its translations as cross-references. -->
   <xsl:template match="phrases"><xsl:apply-templates/></xsl:template>
-  <xsl:template match="ph">\par\pard\li360 {\cf3\bullet} <xsl:apply-templates/></xsl:template>
+  <xsl:template match="ph">\par\pard<xsl:if test="not(preceding-sibling::ph)">\sb120</xsl:if> {\cf3\bullet} <xsl:apply-templates/></xsl:template>
   <xsl:template match="pw">{\b <xsl:apply-templates/>}<xsl:text> \endash </xsl:text></xsl:template>
   <xsl:template match="pt[@ref]">{\*\customRef <xsl:value-of select="string-length(.)"/>}{\cf1\ul\lang<xsl:value-of select="$tl"/><xsl:text> </xsl:text><xsl:apply-templates/>}</xsl:template>
   <xsl:template match="pt">{\lang<xsl:value-of select="$tl"/><xsl:text> </xsl:text><xsl:apply-templates/>}</xsl:template>

@@ -501,7 +501,8 @@ def homograph_xml(side, other, h, headword, homographs, prons, translations, oth
     shown = set()
     built = []
     for n, (pron, senses, unchecked) in enumerate(homographs, 1):
-        pron = pronunciation.mend(pron or prons.get(h, ""), side.code)
+        pron = pronunciation.mend(pron or prons.get(h, ""), side.code,
+                                  one_word=re.fullmatch(r"[^\W\d_]+", headword) is not None)
         parts = [f"<hw>{html.escape(headword)}</hw>"]
         if pron:
             parts.append(pron_xml(headword, pron, sounds))

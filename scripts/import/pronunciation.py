@@ -46,7 +46,10 @@ def syllable_count(ipa):
 
 
 def onset_length(consonants, code):
-    """How many of the consonants before a vowel begin its syllable."""
+    """How many of the consonants before a vowel begin its syllable; a glide goes with
+    what may begin a syllable before it (inˈdjɛtro, ˈkwando)."""
+    if len(consonants) > 1 and consonants[-1] in ("j", "w"):
+        return onset_length(consonants[:-1], code) + 1
     for length in range(min(3, len(consonants)), 1, -1):
         if "".join(consonants[-length:]) in ONSETS[code]:
             # A geminate is split: the first half closes the syllable before.
@@ -80,10 +83,13 @@ def italian_length(ipa):
     return ipa.replace("ː", "")
 
 
-def mend(ipa, code):
-    """The synthesiser's IPA of a headword of the language `code`, in dictionary notation."""
+def mend(ipa, code, one_word=False):
+    """The synthesiser's IPA of a headword of the language `code`, in dictionary notation;
+    a headword of one word is one word of IPA too (FreeDict writes "sta sˈera")."""
     if not ipa:
         return ipa
+    if one_word:
+        ipa = ipa.replace(" ", "")
     if code == "it":
         ipa = italian_length(ipa.replace("ɾ", "r").replace("ɪ", "i").replace("ʊ", "u"))
     else:

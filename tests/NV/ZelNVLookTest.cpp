@@ -193,7 +193,7 @@ TEST_F(TNVLookTest, JsonForScripts) {
                         "a big house\n"),
               0u)
         << text;
-    EXPECT_NE(text.find("\n   • fatto in casa – homemade\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n• fatto in casa – homemade\n"), std::string::npos) << text;
     // Descriptions of several readings are one line.
     nlohmann::json analysis = nlohmann::json::parse(NVLook("--json analyze 'Le case sono.'").Out);
     EXPECT_EQ(analysis[0]["words"][1],

@@ -120,6 +120,9 @@ class Rules(unittest.TestCase):
         for ipa, code, expected in cases:
             with self.subTest(ipa=ipa):
                 self.assertEqual(pronunciation.mend(ipa, code), expected)
+        self.assertEqual(pronunciation.mend("sta sˈera", "it", one_word=True), "staˈsera")
+        self.assertEqual(pronunciation.mend("al indjˈɛtro", "it"), "al inˈdjɛtro")
+        self.assertEqual(pronunciation.mend("ˈfɑːðər ɪn lɔː", "en"), "ˈfɑːðər ɪn lɔː")
 
     def test_core_batches_are_checked_line_by_line(self):
         good = "volta\tpr\tˈvɔlta\nvolta\ts\tn\toccasione\ttime, turn\n" \

@@ -515,7 +515,7 @@ int main(int argc, char** argv) {
                 ok = ShootMenu(main, folder + "/menu-" + suffix + ".png") && ok;
                 ok = ShootWhatsThis(main, folder + "/whatsthis-" + suffix + ".png") && ok;
                 ok = ShootHotSpots(main, folder, suffix) && ok;
-                ok = ShootSources(main, u"albero", ZelLangItalian,
+                ok = ShootSources(main, u"raffreddarsi", ZelLangItalian,
                                   folder + "/sources-" + suffix + ".png") &&
                      ok;
                 ok = ShootEntry(main, u"fare", ZelLangItalian,
