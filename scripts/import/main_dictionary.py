@@ -39,6 +39,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import core as core_source  # noqa: E402
 import pronunciation  # noqa: E402
+import proper_names  # noqa: E402
 import sources  # noqa: E402
 from apertium import fits  # noqa: E402
 
@@ -316,6 +317,12 @@ class Side:
         self.wordnet = read_wordnet() if code == "en" else {}
         self.ranks = {}
         self.core_spellings = {}  # key -> the word as the core writes it
+        # Italian writes few words but names with a capital (not peoples, months, faiths),
+        # so the names of its spelling dictionary are names; English capitalises those too.
+        self.dictionary_names = set()
+        if code == "it" and os.path.exists(f"/usr/share/hunspell/{sources.SPELLING[code]}.dic"):
+            self.dictionary_names = {n for n in proper_names.dictionary_names(code)
+                                     if not n.isupper()}
         self.common = set()  # lemmas with a reading that is not a proper name
         for lemma, pos in lemmas:
             self.categories[lemma].add("n" if pos == "np" else pos)
@@ -339,11 +346,11 @@ class Side:
         return self.ranks.get(word_key, len(self.ranks))
 
     def is_name(self, word):
-        """One word written with a capital that the morphology reads only as a proper name
-        ("Rocco", "Omero"; not "Monday", "English", "I", nor words it does not know, such
-        as "Eocene")."""
-        return word[:1].isupper() and " " not in word and word in self.categories \
-            and word not in self.common
+        """One word written with a capital that the morphology reads only as a proper name,
+        or that it does not know and the spelling dictionary lists as a name ("Rocco",
+        "Omero", "Giano"; not "Monday", "English", "I", nor "Eocene")."""
+        return word[:1].isupper() and " " not in word and word not in self.common \
+            and (word in self.categories or word in self.dictionary_names)
 
     def categories_of(self, headword):
         """The parts of speech of a headword: the morphology's, else (English) WordNet's."""

@@ -73,6 +73,7 @@ class Rules(unittest.TestCase):
         cases = [  # Italian, English, class, sources -> reason (None: kept)
             ("Rocco", "castle", "direct", ["fd", "fi"], name),
             ("Giovanni", "jack", "pivots", ["fi", "pl"], name),
+            ("Giano", "jack", "pivots", ["fi", "pl"], name),  # a name the spelling dictionary lists
             ("castello", "Turk", "pivots", ["fi", "pl"], name),
             ("Rocco", "castle", "direct", ["nv"], None),  # the core is never overruled
             ("turco", "Turk", "direct", ["fd", "fi"], None),
@@ -183,6 +184,8 @@ def fake_side(code, categories):
     side.wordnet, side.spellings = {}, None
     side.lemma_spelling = {lemma.lower(): lemma for lemma in categories}
     side.core_spellings = {}
+    side.dictionary_names = {"Giano"}
+    side.ranks = {}
     return side
 
 
