@@ -93,6 +93,20 @@ class Rules(unittest.TestCase):
                 else:
                     self.assertTrue(reason and reason.startswith(expected), reason)
 
+    def test_an_entry_of_unconfirmed_translations_only_is_left_out(self):
+        side = fake_side("it", {"sbrigarsi": {"v"}, "affrettare": {"v"}})
+        other = fake_side("en", {"hurry": {"v"}, "put off": {"v"}})
+        unconfirmed = {"put off": ("freedict", ["fd"], "v", 0)}
+        self.assertEqual(importer.homograph_xml(side, other, "sbrigarsi", "sbrigarsi",
+                                                [("", [], ["put off"])], {}, unconfirmed,
+                                                set(), {}), [])
+        # Beside a translation a reader can trust, they stay, marked, on a line of their own.
+        both = dict(unconfirmed, hurry=("direct", ["fd", "fi"], "v", 2))
+        [body] = importer.homograph_xml(side, other, "sbrigarsi", "sbrigarsi",
+                                        [("", [["hurry"]], ["put off"])], {}, both, set(), {})
+        self.assertIn("<tr>hurry</tr>", body)
+        self.assertIn("<unchecked><abbr>n.conf.</abbr> <u>put off</u>", body)
+
     def test_what_a_headword_may_be(self):
         cases = [("casa", True), ("3D", True), ("-ismo", True), ("#Italia", False),
                  ("ibuprofen#Englanti", True), ("'s", False), ("...", False), ("a<b>", False)]
