@@ -98,7 +98,8 @@ def read_line(entry, kind, rest, where):
         raise CoreError(f"{where}: {entry.headword} is skipped and has lines too")
     if kind == "skip":
         if entry.senses or entry.phrases or not rest[0].strip():
-            raise CoreError(f"{where}: a skip line needs a reason and nothing else for the headword")
+            raise CoreError(f"{where}: a skip line needs a reason and nothing else "
+                            "for the headword")
         entry.skipped = rest[0].strip()
     elif kind == "pr":
         pron = rest[0].strip()
@@ -109,7 +110,8 @@ def read_line(entry, kind, rest, where):
         category, indicator, translations = rest
         if category not in CATEGORIES:
             raise CoreError(f"{where}: unknown part of speech {category!r}")
-        entry.senses.append(Sense(category, indicator.strip(), split_translations(translations, where)))
+        entry.senses.append(Sense(category, indicator.strip(),
+                                  split_translations(translations, where)))
     elif kind == "ex":
         if not entry.senses:
             raise CoreError(f"{where}: an example comes after the sense it shows")

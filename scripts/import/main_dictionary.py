@@ -514,7 +514,8 @@ def homograph_xml(side, other, h, headword, homographs, prons, translations, oth
         if pron:
             parts.append(pron_xml(headword, pron, sounds))
         senses = [by_evidence(sense, translations, other) for sense in senses]
-        senses.sort(key=lambda sense: evidence(translations[key(sense[0])], other.rank(key(sense[0]))))
+        senses.sort(key=lambda sense: evidence(translations[key(sense[0])],
+                                               other.rank(key(sense[0]))))
         sense_xml = []
         for sense in senses:
             trs = []
@@ -579,7 +580,8 @@ def core_entry_xml(entry, side, other, translations, other_heads, sounds):
         indicator = f"<ind>{html.escape(sense.indicator)}</ind> " if sense.indicator else ""
         trs = ", ".join(core_translation_xml(t, translations, other_heads, side.code)
                         for t in sense.translations)
-        examples = "".join(f"<ex><xs>{html.escape(text)}</xs> <xt>{html.escape(translation)}</xt></ex>"
+        examples = "".join(f"<ex><xs>{html.escape(text)}</xs> "
+                           f"<xt>{html.escape(translation)}</xt></ex>"
                            for text, translation in sense.examples)
         attribute = f' n="{number}"' if numbered else ""
         parts.append(f"<s{attribute}>{label}{indicator}{trs}{examples}</s>")
@@ -775,7 +777,8 @@ def unknown_words(sides, kept):
             for word in words_of(side.spelling(word_key)):
                 if word.lower() not in side.forms:
                     candidates[code].add(word)
-    return {code: sources.hunspell_unknown(code, sorted(words), both_spellings=True) if words else set()
+    return {code: sources.hunspell_unknown(code, sorted(words), both_spellings=True)
+            if words else set()
             for code, words in candidates.items()}
 
 
@@ -849,7 +852,8 @@ def core_pairs(core):
         for entry in entries.values():
             for sense in entry.senses:
                 t = sense.translations[0]
-                yield (entry.headword, t, sense.category) if side == "it" else (t, entry.headword, sense.category)
+                yield (entry.headword, t, sense.category) if side == "it" \
+                    else (t, entry.headword, sense.category)
             for phrase, phrase_translations in entry.phrases:
                 t = phrase_translations[0]
                 yield (phrase, t, "") if side == "it" else (t, phrase, "")
@@ -887,7 +891,8 @@ def main():
     it_side.read_ranks(os.path.join(morph, "it-freq.tsv.xz"))
     en_side.read_ranks(os.path.join(morph, "en-freq.tsv.xz"))
     authored = core_source.read_core(os.path.join(os.path.dirname(output), "core"))
-    core = list(read_core(os.path.join(os.path.dirname(output), "core.tsv"))) + list(core_pairs(authored))
+    core = list(read_core(os.path.join(os.path.dirname(output), "core.tsv")))
+    core += list(core_pairs(authored))
     for i, e, _ in core_pairs(authored):
         it_side.core_spellings.setdefault(key(i), written(i))
         en_side.core_spellings.setdefault(key(e), written(e))
@@ -896,7 +901,8 @@ def main():
                                    if not entry.skipped)
     collector, counterparts, dropped = collect(folder, italian, english, it_side, en_side, core)
     it_side.spellings, en_side.spellings = collector.spellings["it"], collector.spellings["en"]
-    kept, left_out = apply_rules(score_pairs(collector, counterparts), {"it": it_side, "en": en_side})
+    kept, left_out = apply_rules(score_pairs(collector, counterparts),
+                                 {"it": it_side, "en": en_side})
     if pairs_file:
         with open(pairs_file, "w", encoding="utf-8") as f:
             for (i, e), (score_class, srcs, pos, _) in sorted(kept.items()):

@@ -69,7 +69,8 @@ def move_stress(ipa, code):
                 while out and not is_vowel(out[-1]) and out[-1] not in STRESS and out[-1] != "ˈ":
                     consonants.insert(0, out.pop())
                 keep = onset_length(consonants, code)
-                out += consonants[:len(consonants) - keep] + [s] + consonants[len(consonants) - keep:]
+                split = len(consonants) - keep
+                out += consonants[:split] + [s] + consonants[split:]
             else:
                 out.append(s)
         words.append("".join(out))
