@@ -807,6 +807,10 @@ def rule_reason(italian, english, info, sides, unknown):
             any(w in unknown["it"] for w in words_of(italian)) or
             any(w in unknown["en"] for w in words_of(english))):
         return "a word neither the morphology nor the spelling dictionary knows"
+    if italian[:1].isupper() and english[:1].islower() and italian in unknown["it"]:
+        # A capital where Italian writes none, in a word nothing knows: a foreign
+        # spelling ("Ipokalimeia" for ipokaliemia).
+        return "a word neither the morphology nor the spelling dictionary knows"
     return None
 
 

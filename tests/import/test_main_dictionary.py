@@ -68,7 +68,7 @@ class Rules(unittest.TestCase):
                                         "turco": {"adj", "n"}, "lunedì": {"n"}, "Italia": {"np"}}),
                  "en": fake_side("en", {"castle": {"n"}, "Turk": {"np"}, "Monday": {"n"},
                                         "Italy": {"np"}, "jack": {"n"}})}
-        unknown = {"it": {"glicolisi"}, "en": {"accomodate", "glycolysis"}}
+        unknown = {"it": {"glicolisi", "Ipokalimeia"}, "en": {"accomodate", "glycolysis"}}
         name = "a name given as the translation of a common word"
         cases = [  # Italian, English, class, sources -> reason (None: kept)
             ("Rocco", "castle", "direct", ["fd", "fi"], name),
@@ -83,6 +83,7 @@ class Rules(unittest.TestCase):
             ("perché", "because", "freedict", ["fd"], None),
             ("aiutare", "accomodate", "freedict", ["fd", "pt"], "a word neither"),
             ("glicolisi", "glycolysis", "pivot", ["fi"], None),  # terms: not held to hunspell
+            ("Ipokalimeia", "hypokalemia", "pivot", ["fi"], "a word neither"),
         ]
         for italian, english, score_class, srcs, expected in cases:
             with self.subTest(italian=italian, english=english, sources=srcs):
