@@ -6,8 +6,9 @@ lemma), as `nvlook lookup` chooses. Words without a reading (unknown words, numb
 left out; they are the morphology's share, measured by `zeldict coverage`.
 
 Prints, for the text: the share of word tokens whose lemma has an entry (all of them, and
-leaving out proper names and letters of the alphabet, which a dictionary of common words
-does not list), the share of the distinct lemmas with an entry once the commonest word
+leaving out proper names, letters of the alphabet, words of the other language quoted in
+the text and addresses, which a dictionary of common words of the language does not
+list), the share of the distinct lemmas with an entry once the commonest word
 forms are left out as well (the function words, which every dictionary has), and the
 commonest lemmas without an entry.
 
@@ -45,11 +46,25 @@ def tokens(nvlook, text):
             rest = line[2:]
             cut = 14 if len(rest) > 14 and rest[13] == " " else rest.find(" ") + 1
             word, reading = rest[:cut].strip(), rest[cut:].strip()
-            lemmas = [] if reading.startswith("(") else [reading.split(" [")[0]]
+            lemmas = [] if reading.startswith("(") else [lemma_of_reading(reading)]
         elif re.match(r"^ {3,}\S", line) and word is not None:
-            lemmas.append(line.strip().split(" [")[0])
+            lemmas.append(lemma_of_reading(line.strip()))
     if word is not None:
         yield word, lemmas
+
+
+# The readings of words that are not words of the text's language.
+NOT_OF_THE_LANGUAGE = {"parola inglese", "indirizzo web", "indirizzo e-mail", "web address",
+                       "e-mail address"}
+
+
+def lemma_of_reading(reading):
+    """A reading's lemma ("vedere [v]  verbo …" → "vedere"), or None for a word that is not
+    of the language ("it  parola inglese", an address)."""
+    lemma, _, description = reading.partition("  ")
+    if description.strip() in NOT_OF_THE_LANGUAGE:
+        return None
+    return lemma.split(" [")[0]
 
 
 def main():
@@ -67,6 +82,9 @@ def main():
     for word, lemmas in tokens(args.nvlook, args.text):
         if not lemmas or not re.search(r"[^\W\d_]", word):
             continue
+        if lemmas[0] is None:
+            continue  # quoted from another language, or an address
+        lemmas = [l for l in lemmas if l is not None]
         lemma = next((l for l in lemmas if has_entry(l)), lemmas[0])
         forms[word.lower()] += 1
         lemma_of.append((word.lower(), lemma))
