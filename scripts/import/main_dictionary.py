@@ -438,7 +438,7 @@ def side_xml(side, other, kept, search, sounds, core, other_core):
         translations[h][t] = info
     other_heads = headwords_with_entries(kept, other.code, other_core)
     entries, prons = freedict_entries(side, translations)
-    core_keys = {key(h): entry for h, entry in core.items() if not entry.skipped}
+    core_keys = authored_by_key(core)
     out = [f'  <language code="{side.code}" sounds="sounds/{side.code}">\n'
            f'    <search file="{search}"/>\n']
     count = 0
@@ -528,7 +528,7 @@ def homograph_xml(side, other, h, headword, homographs, prons, translations, oth
                 sense_xml.append(("", ", ".join(trs)))
         if n == 1:
             sense_xml += added_senses(side, other, h, translations, shown, other_heads)
-            unchecked = unchecked + [t for t, info in translations.items()
+            unchecked = unchecked + [t for t, info in sorted(translations.items())
                                      if info[0] == "freedict" and t not in shown]
         if not sense_xml:
             # Only FreeDict's unconfirmed translations: no entry a reader could trust.
@@ -635,10 +635,15 @@ def drop_broken_references(xml, other_headwords):
     return re.sub(r'<(tr|pt) ref="yes">([^<]*)</\1>', check, xml)
 
 
+def authored_by_key(core):
+    """key -> the core's entry, for the headwords the core writes (not those it skips)."""
+    return {key(h): entry for h, entry in core.items() if not entry.skipped}
+
+
 def headwords_with_entries(kept, code, core):
     """The keys of the headwords of one side that have an entry: the core's, and those
     with a translation a reader can trust (not only FreeDict's unconfirmed ones)."""
-    heads = {key(h) for h, entry in core.items() if not entry.skipped}
+    heads = set(authored_by_key(core))
     for (i, e), info in kept.items():
         if info[0] != "freedict":
             heads.add(i if code == "it" else e)
@@ -696,7 +701,7 @@ def common_headwords(side, other_entries, with_entries, core):
     FreeDict's)."""
     uses = collections.Counter(t.lower() for _, _, t in sources.pairs_of(other_entries))
     with_pron = {key(h) for h, pron, _, _ in side.entries if pron}
-    authored = {key(h): e for h, e in core.items() if not e.skipped}
+    authored = authored_by_key(core)
     heads = set()
     for h, _, _, _ in side.entries:
         k = key(h)
@@ -849,18 +854,16 @@ def apply_rules(kept, sides):
 
 def core_pairs(core):
     """(Italian, English, part of speech) of the core's translations that the other side
-    gets too: the first (commonest) translation of each sense and the phrases'. The others
-    are the headword's synonyms for that sense, seldom the commonest reading of the
-    translation itself (trouble: guaio, problema, disordini; disordini is not "trouble")."""
+    gets too: the first (commonest) translation of each sense, and every translation of
+    each phrase. A sense's other translations are the headword's synonyms for that sense,
+    seldom the commonest reading of the translation itself (trouble: guaio, problema,
+    disordini; disordini is not "trouble"); a phrase's are its own."""
     for side, entries in core.items():
         for entry in entries.values():
             for sense in entry.senses:
                 t = sense.translations[0]
                 yield (entry.headword, t, sense.category) if side == "it" \
                     else (t, entry.headword, sense.category)
-            for phrase, phrase_translations in entry.phrases:
-                t = phrase_translations[0]
-                yield (phrase, t, "") if side == "it" else (t, phrase, "")
             for phrase, phrase_translations in entry.phrases:
                 for t in phrase_translations:
                     yield (phrase, t, "") if side == "it" else (t, phrase, "")
@@ -896,13 +899,14 @@ def main():
     en_side.read_ranks(os.path.join(morph, "en-freq.tsv.xz"))
     authored = core_source.read_core(os.path.join(os.path.dirname(output), "core"))
     core = list(read_core(os.path.join(os.path.dirname(output), "core.tsv")))
-    core += list(core_pairs(authored))
-    for i, e, _ in core_pairs(authored):
+    authored_pairs = list(core_pairs(authored))
+    core += authored_pairs
+    for i, e, _ in authored_pairs:
         it_side.core_spellings.setdefault(key(i), written(i))
         en_side.core_spellings.setdefault(key(e), written(e))
     for side in (it_side, en_side):
-        side.core_spellings.update((key(h), h) for h, entry in authored[side.code].items()
-                                   if not entry.skipped)
+        side.core_spellings.update((k, entry.headword)
+                                   for k, entry in authored_by_key(authored[side.code]).items())
     collector, counterparts, dropped = collect(folder, italian, english, it_side, en_side, core)
     it_side.spellings, en_side.spellings = collector.spellings["it"], collector.spellings["en"]
     kept, left_out = apply_rules(score_pairs(collector, counterparts),

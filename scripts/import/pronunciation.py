@@ -19,7 +19,7 @@ ONSETS = {
            "str", "skr", "spl", "skw", "kw", "ɡw", "tʃ", "dʒ", "ts", "dz"},
     "en": {"pr", "br", "tr", "dr", "kr", "ɡr", "fr", "θr", "ʃr", "pl", "bl", "kl", "ɡl",
            "fl", "sl", "sp", "st", "sk", "sm", "sn", "sw", "spr", "str", "skr", "spl",
-           "skw", "kw", "tw", "dw", "ɡw", "θw", "sw", "pj", "bj", "tj", "dj", "kj", "fj",
+           "skw", "kw", "tw", "dw", "ɡw", "θw", "pj", "bj", "tj", "dj", "kj", "fj",
            "vj", "mj", "nj", "hj", "lj", "tʃ", "dʒ"},
 }
 
@@ -66,7 +66,7 @@ def move_stress(ipa, code):
         for s in sounds:
             if s in STRESS:
                 consonants = []
-                while out and not is_vowel(out[-1]) and out[-1] not in STRESS and out[-1] != "ˈ":
+                while out and not is_vowel(out[-1]) and out[-1] not in STRESS:
                     consonants.insert(0, out.pop())
                 keep = onset_length(consonants, code)
                 split = len(consonants) - keep
