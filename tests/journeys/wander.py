@@ -55,6 +55,9 @@ FIXED_WALKS = [
     # Two line breaks typed over the first word left the text beginning with an empty line,
     # a sentence of its own: Enter analysed that blank sentence and Browse showed nothing.
     (107, 41),
+    # Shift+Enter typed a line separator after a full stop, then a lone "." before the next
+    # line: the window hands the program a LF there, and the walk's own sentences must too.
+    (184741392, 85),
 ]
 
 SETTLE_BOUND = 6.0  # seconds a step may take to settle before its checks fail
@@ -64,7 +67,7 @@ ANSWER_BOUND = 1.0  # seconds the program may take to answer a query
 # ---------------------------------------------------------------------------------------
 # Sentences as the program cuts the source text: "?" and "!" end one; a full stop ends
 # one before a capital after blanks, or before anything after "..."; an empty line ends
-# one before the next text.
+# one before the next text. A line ends with CR, LF, CR LF or a line separator.
 
 def is_blank(c):
     return unicodedata.category(c) == "Zs"
@@ -81,8 +84,9 @@ def sentence_starts(text):
     state = 0
     for i in range(len(text) - 1):  # the last character opens no sentence
         c = text[i]
-        if c == "\n":
-            if i > 0 and text[i - 1] == "\r":
+        # The window hands the program its text with a line separator (Shift+Enter) as LF.
+        if c in "\n\u2028":
+            if c == "\n" and i > 0 and text[i - 1] == "\r":
                 continue
             c = "\r"
         if state == 0:
