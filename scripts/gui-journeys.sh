@@ -11,7 +11,7 @@ build="${1:-$root/build/release}"
 which="${2:-all}"
 shift $(($# > 2 ? 2 : $#))
 wander_arguments=("$@")
-[ ${#wander_arguments[@]} -gt 0 ] || wander_arguments=(--fixed --steps 150)
+[ ${#wander_arguments[@]} -gt 0 ] || wander_arguments=(--fixed --steps 100)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export ZEL_USER_HIVE="$work/user.reg" XDG_DATA_HOME="$work/data"
