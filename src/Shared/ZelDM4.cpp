@@ -162,6 +162,22 @@ int32_t TZelDM4::RankOf(const std::u16string& lemma) {
     return found == Ranks.end() ? 0 : found->second;
 }
 
+TZelTagger* TZelDM4::Tagger() {
+    if (!TaggerRead) {
+        TaggerRead = true;
+        std::string path = ZelChangeFileExt(Path, "") + "_tag.kv0";
+        // Without its model the analysis still gives every reading, commonest lemma first.
+        try {
+            if (ZelFileExists(path))
+                TaggerModel = std::make_unique<TZelTagger>(ZelReadWholeFile(path), path);
+        } catch (const EZelError& e) {
+            TaggerModel.reset();
+            ZelDialogs().ShowException(e);
+        }
+    }
+    return TaggerModel.get();
+}
+
 const TZelDM4::TLemmaSlot& TZelDM4::LemmaOf(IZelMorphInfo& leaf) {
     constexpr uint32_t slotBits = 12;
     if (LemmaCache.empty())
@@ -185,6 +201,8 @@ ZelRef<IZelSentenceItem> TZelDM4::Analyze(const std::u16string& text) {
         ZelReadAddresses(*sentence, GetSourceLang());
     if (ZelMayHoldNumber(text))
         ZelReadNumbers(*sentence, GetSourceLang());
+    if (TZelTagger* tagger = Tagger())
+        tagger->Disambiguate(*sentence);
     if (ZelPrimaryLang(GetSourceLang()) == ZelLangEnglish)
         PreferPossessives(*sentence);
     return sentence;

@@ -8,8 +8,10 @@
 #include "ZelDic.h"
 #include "ZelMorph.h"
 #include "ZelSentenceItem.h"
+#include "ZelTagger.h"
 #include "ZelWordChecker.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -101,6 +103,9 @@ private:
     // After a word that can only be a noun ("children's", "John's"), the "s" is the
     // possessive ending rather than "is" or "has", and is listed first.
     static void PreferPossessives(IZelSentenceItem& sentence);
+    // The model that orders each sentence's readings in context ("<name>_tag.kv0"), read on
+    // first use; none without the file, or when it cannot be read (reported once).
+    TZelTagger* Tagger();
 
     std::string Path;
     int CodePage = 1252;
@@ -110,6 +115,8 @@ private:
     std::vector<std::string> Descriptions;
     std::unordered_map<std::u16string, int32_t> Ranks;
     bool RanksRead = false;
+    std::unique_ptr<TZelTagger> TaggerModel;
+    bool TaggerRead = false;
     std::vector<TLemmaSlot> LemmaCache; // direct-mapped, by information string
     std::u16string Name;
     std::u16string Vowels;

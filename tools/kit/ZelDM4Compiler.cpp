@@ -1,5 +1,7 @@
 #include "ZelDM4Compiler.h"
 
+#include "ZelTagger.h"
+
 #include "ZelDescriptionFile.h"
 
 #include "ZelAutomatonWriter.h"
@@ -13,6 +15,7 @@
 #include "ZelMorphModuleFile.h"
 #include "ZelMorphTokenizer.h"
 #include "ZelStagedOutput.h"
+#include "ZelTagger.h"
 #include "ZelUtils.h"
 
 #include <algorithm>
@@ -252,7 +255,8 @@ std::string RankList(const std::string& frequenciesPath, const TLexicon& lexicon
 } // namespace
 
 TZelDM4CompileReport ZelCompileDM4(const std::string& lexiconPath, const std::string& outputFolder,
-                                   bool check, const std::string& frequenciesPath) {
+                                   bool check, const std::string& frequenciesPath,
+                                   const std::string& taggedPath) {
     TLexicon lexicon = ReadLexicon(lexiconPath);
     TZelDM4CompileReport report;
     report.Readings = int(lexicon.Readings.size());
@@ -326,11 +330,14 @@ TZelDM4CompileReport ZelCompileDM4(const std::string& lexiconPath, const std::st
     ZelWriteFileAtomic(base + ".dm4", description.Text());
     if (!frequenciesPath.empty())
         ZelWriteFileAtomic(base + "_rank.kv0", RankList(frequenciesPath, lexicon, report.Ranked));
+    if (!taggedPath.empty())
+        report.Tags = ZelTrainDM4Tagger(taggedPath, base + ".dm4");
     if (check)
         ZelCheckDM4(lexiconPath, base + ".dm4");
     std::string name = lexicon.FileName;
     output.Commit([&](const std::string& file) {
-        for (const char* suffix : {".dm4", "_auto.kv2", "_data.kv2", "_info.kv0", "_rank.kv0"})
+        for (const char* suffix :
+             {".dm4", "_auto.kv2", "_data.kv2", "_info.kv0", "_rank.kv0", "_tag.kv0"})
             if (file == name + suffix)
                 return true;
         return false;
@@ -397,4 +404,11 @@ void ZelCheckDM4(const std::string& lexiconPath, const std::string& descriptionP
         throw EZelError(lexiconPath + ": the automaton accepts " +
                         std::to_string(module->GetWordCount()) + " readings, the lexicon has " +
                         std::to_string(lexicon.Readings.size()));
+}
+
+int ZelTrainDM4Tagger(const std::string& taggedPath, const std::string& descriptionPath) {
+    std::string model = ZelTrainTagger(ZelReadWholeFile(taggedPath), taggedPath);
+    int tags = TZelTagger(model, taggedPath).TagCount(); // proves what is written
+    ZelWriteFileAtomic(ZelChangeFileExt(descriptionPath, "") + "_tag.kv0", model);
+    return tags;
 }

@@ -28,10 +28,14 @@ const char* const Usage =
     "\n"
     "Commands:\n"
     "  dd6 SOURCE.xml OUTDIR   compile a DD6 dictionary from its source\n"
-    "  dm4 [--no-check] [--frequencies LIST] LEXICON OUTDIR\n"
+    "  dm4 [--no-check] [--frequencies LIST] [--tagged TEXT] LEXICON OUTDIR\n"
     "                          compile a DM4 morphological dictionary from a\n"
     "                          full-form lexicon, then prove it against the\n"
-    "                          lexicon (unless --no-check)\n"
+    "                          lexicon (unless --no-check); --tagged trains\n"
+    "                          the model that reads words in context from a\n"
+    "                          tagged text\n"
+    "  tagger TEXT DESCRIPTION train the model that reads words in context again\n"
+    "                          from a tagged text, beside a compiled DM4 dictionary\n"
     "  dm4-check LEXICON DESCRIPTION\n"
     "                          prove a compiled DM4 dictionary against a lexicon\n"
     "  install [--user] [--audio DIR] [--index DIR] NAME DESCRIPTION\n"
@@ -62,7 +66,7 @@ int CompileDD6(int argc, char** argv) {
 
 int CompileDM4(int argc, char** argv) {
     bool check = true;
-    std::string frequencies;
+    std::string frequencies, tagged;
     int first = 2;
     for (; first < argc; ++first) {
         std::string option = argv[first];
@@ -70,6 +74,8 @@ int CompileDM4(int argc, char** argv) {
             check = false;
         else if (option == "--frequencies" && first + 1 < argc)
             frequencies = argv[++first];
+        else if (option == "--tagged" && first + 1 < argc)
+            tagged = argv[++first];
         else
             break;
     }
@@ -77,13 +83,26 @@ int CompileDM4(int argc, char** argv) {
         std::fputs(Usage, stderr);
         return 2;
     }
-    TZelDM4CompileReport r = ZelCompileDM4(argv[first], argv[first + 1], check, frequencies);
+    TZelDM4CompileReport r =
+        ZelCompileDM4(argv[first], argv[first + 1], check, frequencies, tagged);
     std::printf("%s: %d readings of %d lemmas, %d stems, %d paradigms, %d descriptions",
                 r.DescriptionPath.c_str(), r.Readings, r.Lemmas, r.Stems, r.Paradigms,
                 r.Descriptions);
     if (!frequencies.empty())
         std::printf(", %d lemmas ranked", r.Ranked);
+    if (!tagged.empty())
+        std::printf(", a tagger of %d tags", r.Tags);
     std::printf("%s\n", check ? ", checked" : "");
+    return 0;
+}
+
+int TrainTagger(int argc, char** argv) {
+    if (argc != 4) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    int tags = ZelTrainDM4Tagger(argv[2], argv[3]);
+    std::printf("%s: a tagger of %d tags trained on %s\n", argv[3], tags, argv[2]);
     return 0;
 }
 
@@ -200,7 +219,7 @@ int main(int argc, char** argv) {
     static const std::vector<std::pair<std::string, int (*)(int, char**)>> commands = {
         {"dd6", CompileDD6},    {"dm4", CompileDM4},      {"dm4-check", CheckDM4},
         {"install", Install},   {"templates", Templates}, {"uninstall", Uninstall},
-        {"coverage", Coverage},
+        {"coverage", Coverage}, {"tagger", TrainTagger},
     };
     std::string command = argv[1];
     for (const auto& [name, run] : commands) {

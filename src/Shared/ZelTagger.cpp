@@ -1,0 +1,576 @@
+#include "ZelTagger.h"
+
+#include "ZelCodePage.h"
+#include "ZelErrors.h"
+#include "ZelTokenKind.h"
+#include "ZelUtils.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+constexpr int MaxTags = 1023; // three tag ids fit a 32-bit key
+constexpr const char* ModelHeader = "norvel-tagger 1";
+constexpr double NoScore = -std::numeric_limits<double>::infinity();
+
+uint32_t Key(int a, int b) {
+    return (uint32_t(a) << 10) | uint32_t(b);
+}
+
+uint32_t Key(int a, int b, int c) {
+    return (uint32_t(a) << 20) | (uint32_t(b) << 10) | uint32_t(c);
+}
+
+std::set<std::string> Words(const std::string& description) {
+    std::set<std::string> words;
+    std::string word;
+    for (char c : description + " ") {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-') {
+            word += char(c | 0x20);
+        } else if (!word.empty()) {
+            words.insert(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// "maschile e femminile", "masculine and feminine" and the like.
+std::string Gender(const std::set<std::string>& w) {
+    bool m = w.count("maschile") || w.count("masculine");
+    bool f = w.count("femminile") || w.count("feminine");
+    if (m && f)
+        return ".mf";
+    if (m)
+        return ".m";
+    if (f)
+        return ".f";
+    if (w.count("neutro") || w.count("neuter"))
+        return ".nt";
+    return "";
+}
+
+std::string Number(const std::set<std::string>& w) {
+    bool sg = w.count("singolare") || w.count("singular");
+    bool pl = w.count("plurale") || w.count("plural");
+    if (sg && pl)
+        return ".sp";
+    if (sg)
+        return ".sg";
+    if (pl)
+        return ".pl";
+    return "";
+}
+
+bool Any(const std::set<std::string>& w, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (w.count(name))
+            return true;
+    return false;
+}
+
+std::string VerbTag(const std::set<std::string>& w) {
+    std::string tag = "v";
+    if (w.count("modal"))
+        tag += ".mod";
+    else if (w.count("be"))
+        tag += ".be";
+    else if (w.count("have"))
+        tag += ".have";
+    else if (w.count("do"))
+        tag += ".do";
+    if (Any(w, {"infinito", "base"}))
+        tag += ".inf";
+    else if (Any(w, {"gerundio", "-ing"}))
+        tag += ".ger";
+    else if ((w.count("participio") && w.count("passato")) || w.count("participle"))
+        tag += w.count("present") || w.count("presente") ? ".pprs" : ".pp" + Gender(w) + Number(w);
+    else if (Any(w, {"imperativo", "imperative"}))
+        tag += ".imp";
+    else if (w.count("past"))
+        tag += ".past";
+    else
+        tag += ".fin";
+    if (Any(w, {"enclitico"}))
+        tag += ".enc";
+    return tag;
+}
+
+std::string Lower(std::u16string text) {
+    for (char16_t& c : text)
+        c = char16_t(u_tolower(c));
+    return ZelWideToUtf8(text);
+}
+
+std::u16string LowerWide(std::u16string text) {
+    for (char16_t& c : text)
+        c = char16_t(u_tolower(c));
+    return text;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
+        if (tab == std::string::npos)
+            return fields;
+        start = tab + 1;
+    }
+}
+
+[[noreturn]] void Malformed(const std::string& where, const std::string& what) {
+    throw EZelConvertError(where + ": " + what);
+}
+
+double Count(const std::string& text, const std::string& where) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        Malformed(where, "a count is a whole number below 1,000,000,000");
+    return std::stod(text);
+}
+
+int TagNumber(const std::string& text, int tags, const std::string& where) {
+    double n = Count(text, where);
+    if (n >= tags)
+        Malformed(where, "a tag number beyond the tags listed before it");
+    return int(n);
+}
+
+} // namespace
+
+std::string ZelReadingTag(const std::string& category, const std::string& description) {
+    std::set<std::string> w = Words(description);
+    if (category == "n")
+        return Any(w, {"proprio", "proper"}) ? "np" : "n" + Gender(w) + Number(w);
+    if (category == "v")
+        return VerbTag(w);
+    if (category == "adj") {
+        bool determiner =
+            Any(w, {"dimostrativo", "possessivo", "indefinito", "quantificatore", "interrogativo",
+                    "numerale", "determiner", "demonstrative", "possessive", "quantifier",
+                    "interrogative", "numeral", "predeterminer"});
+        std::string degree = Any(w, {"comparativo", "comparative"})   ? ".comp"
+                             : Any(w, {"superlativo", "superlative"}) ? ".sup"
+                                                                      : "";
+        return (determiner ? "det" : "adj") + degree + Gender(w) + Number(w);
+    }
+    if (category == "art")
+        return std::string("art") + (Any(w, {"determinativo", "definite"}) ? ".def" : ".ind") +
+               Gender(w) + Number(w);
+    if (category == "pre")
+        return w.count("articolata") ? "pre.art" + Gender(w) + Number(w) : "pre";
+    if (category == "pron") {
+        if (Any(w, {"relativo", "relative"}))
+            return "pron.rel";
+        std::string kind = w.count("subject")      ? ".subj"
+                           : w.count("object")     ? ".obj"
+                           : w.count("possessive") ? ".pos"
+                                                   : "";
+        return "pron" + kind + Gender(w) + Number(w);
+    }
+    if (category == "conj")
+        return Any(w, {"coordinativa", "coordinating"})     ? "conj.coo"
+               : Any(w, {"subordinativa", "subordinating"}) ? "conj.sub"
+                                                            : "conj";
+    return category.empty() ? "unk" : category;
+}
+
+// ---------------------------------------------------------------------------------------
+// Training
+
+std::string ZelTrainTagger(const std::string& corpus, const std::string& corpusName) {
+    std::map<std::string, int> ids{{"<s>", 0}, {"unk", 1}, {"pun", 2}};
+    std::vector<std::string> names{"<s>", "unk", "pun"};
+    std::map<int, double> unigrams;
+    std::map<std::pair<int, int>, double> bigrams;
+    std::map<std::tuple<int, int, int>, double> trigrams;
+    std::map<std::tuple<std::string, int, std::string>, double> lexical;
+    std::map<std::string, double> formCounts;
+    std::map<std::string, int> formTag;
+    int a = 0, b = 0;
+    std::vector<std::string> lines = ZelSplitLines(corpus);
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        if (!line.empty() && line[0] == '#')
+            continue;
+        if (line.empty()) {
+            a = b = 0;
+            continue;
+        }
+        std::vector<std::string> f = Fields(line);
+        std::string where = corpusName + ":" + std::to_string(n + 1);
+        if (f.size() != 4 || f[0].empty())
+            Malformed(where, "a word is its form, lemma, category and description, tab-separated");
+        std::string tag = f[2] == "pun"                  ? "pun"
+                          : f[1].empty() && f[2].empty() ? "unk"
+                                                         : ZelReadingTag(f[2], f[3]);
+        auto [at, added] = ids.emplace(tag, int(names.size()));
+        if (added) {
+            if (names.size() >= size_t(MaxTags))
+                Malformed(where, "more than 1023 different tags");
+            names.push_back(tag);
+        }
+        int c = at->second;
+        unigrams[c] += 1;
+        bigrams[{b, c}] += 1;
+        trigrams[{a, b, c}] += 1;
+        std::string form = Lower(ZelUtf8ToWide(f[0]));
+        if (c != 2) {
+            lexical[{form, c, f[1]}] += 1;
+            formCounts[form] += 1;
+            formTag[form] = c;
+        }
+        a = b;
+        b = c;
+    }
+    // How open each tag is: the tags of words met once.
+    std::map<int, double> hapax;
+    for (const auto& [form, count] : formCounts)
+        if (count == 1)
+            hapax[formTag[form]] += 1;
+    std::ostringstream out;
+    out << ModelHeader << "\n";
+    for (size_t t = 0; t < names.size(); ++t)
+        out << "t\t" << names[t] << "\t" << unigrams[int(t)] << "\t" << hapax[int(t)] << "\n";
+    for (const auto& [k, count] : bigrams)
+        out << "b\t" << k.first << "\t" << k.second << "\t" << count << "\n";
+    for (const auto& [k, count] : trigrams)
+        out << "3\t" << std::get<0>(k) << "\t" << std::get<1>(k) << "\t" << std::get<2>(k) << "\t"
+            << count << "\n";
+    // Words met once say little of themselves: they count in the tags' openness above.
+    for (const auto& [k, count] : lexical)
+        if (formCounts[std::get<0>(k)] > 1)
+            out << "w\t" << std::get<0>(k) << "\t" << std::get<1>(k) << "\t" << std::get<2>(k)
+                << "\t" << count << "\n";
+    return out.str();
+}
+
+// ---------------------------------------------------------------------------------------
+// The model
+
+TZelTagger::TZelTagger(const std::string& model, const std::string& path) {
+    std::vector<std::string> lines = ZelSplitLines(model);
+    if (lines.empty() || lines[0] != ModelHeader)
+        Malformed(path + ":1", std::string("a tagger model starts with \"") + ModelHeader + "\"");
+    for (size_t n = 1; n < lines.size(); ++n)
+        if (!lines[n].empty())
+            ReadLine(Fields(lines[n]), path + ":" + std::to_string(n + 1));
+    if (TagNames.size() < 3 || TagNames[0] != "<s>" || TagNames[1] != "unk" || TagNames[2] != "pun")
+        Malformed(path, "a tagger model lists the tags <s>, unk and pun first");
+    Prepare();
+}
+
+void TZelTagger::ReadLine(const std::vector<std::string>& f, const std::string& where) {
+    int tags = int(TagNames.size());
+    if (f[0] == "t" && f.size() == 4) {
+        if (f[1].empty() || TagIds.count(f[1]) || tags >= MaxTags)
+            Malformed(where, "a tag is named once, at most 1023 of them");
+        TagIds[f[1]] = tags;
+        TagNames.push_back(f[1]);
+        Unigrams.push_back(Count(f[2], where));
+        Hapax.push_back(Count(f[3], where));
+    } else if (f[0] == "b" && f.size() == 4) {
+        Bigrams[Key(TagNumber(f[1], tags, where), TagNumber(f[2], tags, where))] =
+            Count(f[3], where);
+    } else if (f[0] == "3" && f.size() == 5) {
+        Trigrams[Key(TagNumber(f[1], tags, where), TagNumber(f[2], tags, where),
+                     TagNumber(f[3], tags, where))] = Count(f[4], where);
+    } else if (f[0] == "w" && f.size() == 5 && !f[1].empty()) {
+        Lexicon[ZelUtf8ToWide(f[1])].push_back(
+            {TagNumber(f[2], tags, where), ZelUtf8ToWide(f[3]), Count(f[4], where)});
+    } else {
+        Malformed(where, "not a line of a tagger model (t, b, 3 or w with its fields)");
+    }
+}
+
+// The counts of histories and the weights of the three estimates (deleted interpolation).
+void TZelTagger::Prepare() {
+    Unknown = 1;
+    Punctuation = 2;
+    History1.assign(TagNames.size(), 0);
+    for (const auto& [key, count] : Bigrams)
+        History1[key >> 10] += count;
+    for (const auto& [key, count] : Trigrams)
+        History2[key >> 10] += count;
+    for (size_t t = 0; t < TagNames.size(); ++t) {
+        Tokens += Unigrams[t];
+        HapaxTotal += Hapax[t];
+    }
+    double l1 = 0, l2 = 0, l3 = 0;
+    for (const auto& [key, count] : Trigrams) {
+        int b = int((key >> 10) & 1023), c = int(key & 1023);
+        auto ratio = [](double top, double bottom) {
+            return bottom > 1 ? (top - 1) / (bottom - 1) : 0.0;
+        };
+        auto bc = Bigrams.find(Key(b, c));
+        double three = ratio(count, History2[key >> 10]);
+        double two = ratio(bc == Bigrams.end() ? 0 : bc->second, History1[size_t(b)]);
+        double one = ratio(Unigrams[size_t(c)], Tokens);
+        if (three >= two && three >= one)
+            l3 += count;
+        else if (two >= one)
+            l2 += count;
+        else
+            l1 += count;
+    }
+    double sum = l1 + l2 + l3;
+    if (sum > 0) {
+        // Every estimate keeps a little weight, so that nothing seen is impossible.
+        Lambda1 = std::max(l1 / sum, 0.01);
+        Lambda2 = std::max(l2 / sum, 0.01);
+        Lambda3 = std::max(l3 / sum, 0.01);
+    }
+}
+
+int TZelTagger::TagId(const std::string& tag) const {
+    // A tag the training text never had backs off to a shorter one ("n.f.pl" to "n.f", "n").
+    for (std::string t = tag;;) {
+        auto found = TagIds.find(t);
+        if (found != TagIds.end())
+            return found->second;
+        size_t dot = t.rfind('.');
+        if (dot == std::string::npos)
+            return Unknown;
+        t.resize(dot);
+    }
+}
+
+std::vector<int> TZelTagger::TagsOf(IZelSentenceItem& reading) {
+    std::string description = reading.GetDescription();
+    std::string suffix = reading.GetCatSuffix(); // " [n]"
+    std::string category = suffix.size() > 3 ? suffix.substr(2, suffix.size() - 3) : "";
+    std::string key = category + "\t" + description;
+    auto cached = TagCache.find(key);
+    if (cached != TagCache.end())
+        return cached->second;
+    std::vector<int> tags;
+    size_t start = 0;
+    for (;;) {
+        size_t end = description.find('\r', start);
+        int tag = TagId(ZelReadingTag(category, description.substr(start, end - start)));
+        if (std::find(tags.begin(), tags.end(), tag) == tags.end())
+            tags.push_back(tag);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    if (TagCache.size() > 4096)
+        TagCache.clear();
+    return TagCache[key] = tags;
+}
+
+double TZelTagger::Emission(const std::u16string& form, int tag) const {
+    // P(tag | word) / P(tag): the word's own counts, smoothed towards how open the tag is.
+    double open = (Hapax[size_t(tag)] + 0.5) / (HapaxTotal + 0.5 * double(TagNames.size()));
+    double withTag = 0, all = 0;
+    auto found = Lexicon.find(form);
+    if (found != Lexicon.end())
+        for (const TLexical& l : found->second) {
+            all += l.Count;
+            if (l.Tag == tag)
+                withTag += l.Count;
+        }
+    double given = (withTag + open) / (all + 1);
+    double prior = (Unigrams[size_t(tag)] + 0.5) / (Tokens + 0.5 * double(TagNames.size()));
+    return std::log(given / prior);
+}
+
+double TZelTagger::Transition(int a, int b, int c) const {
+    double p1 = (Unigrams[size_t(c)] + 0.5) / (Tokens + 0.5 * double(TagNames.size()));
+    double p2 = 0, p3 = 0;
+    if (History1[size_t(b)] > 0) {
+        auto found = Bigrams.find(Key(b, c));
+        p2 = found == Bigrams.end() ? 0 : found->second / History1[size_t(b)];
+    }
+    auto history = History2.find(Key(a, b));
+    if (history != History2.end() && history->second > 0) {
+        auto found = Trigrams.find(Key(a, b, c));
+        p3 = found == Trigrams.end() ? 0 : found->second / history->second;
+    }
+    return std::log(Lambda1 * p1 + Lambda2 * p2 + Lambda3 * p3);
+}
+
+double TZelTagger::LemmaCount(const std::u16string& form, int tag,
+                              const std::u16string& lemma) const {
+    double count = 0;
+    auto found = Lexicon.find(form);
+    if (found != Lexicon.end())
+        for (const TLexical& l : found->second)
+            if ((tag < 0 || l.Tag == tag) && l.Lemma == lemma)
+                count += l.Count;
+    return count;
+}
+
+TZelTagger::TPosition TZelTagger::Position(const ZelRef<IZelSentenceItem>& item) {
+    TPosition p;
+    p.Item = item;
+    p.Form = LowerWide(item->GetWordForm());
+    p.Word = std::any_of(p.Form.begin(), p.Form.end(), [](char16_t c) { return ZelIsLetter(c); });
+    auto add = [&](int tag) {
+        for (const TCandidate& c : p.Candidates)
+            if (c.Tag == tag)
+                return;
+        p.Candidates.push_back({tag, Emission(p.Form, tag)});
+    };
+    if (item->GetKind() == ZelItemReading) {
+        if (item->GetKnown())
+            for (int tag : TagsOf(*item))
+                add(tag);
+        else
+            add(p.Word ? Unknown : Punctuation);
+    } else if (item->GetKind() == ZelItemAlternatives) {
+        bool readings = item->GetCount() > 0;
+        for (int i = 0; i < item->GetCount(); ++i)
+            readings = readings && item->GetItem(i)->GetKind() == ZelItemReading;
+        // Competing segmentations are left as the analysis ordered them.
+        if (readings) {
+            p.Reorder = item->GetCount() > 1;
+            for (int i = 0; i < item->GetCount(); ++i)
+                for (int tag : TagsOf(*item->GetItem(i)))
+                    add(tag);
+        }
+    }
+    if (p.Candidates.empty())
+        add(Unknown);
+    return p;
+}
+
+std::vector<int> TZelTagger::BestPath(const std::vector<TPosition>& positions) const {
+    // Viterbi over pairs of tags: the state at a word is (its candidate, the previous one's).
+    size_t n = positions.size();
+    struct TCell {
+        double Score;
+        int Back; // index of the previous word's previous candidate
+    };
+    // cells[i][j * k + m]: word i has candidate m, word i-1 candidate j.
+    std::vector<std::vector<TCell>> cells(n);
+    auto candidates = [&](size_t i) -> const std::vector<TCandidate>& {
+        return positions[i].Candidates;
+    };
+    static const std::vector<TCandidate> start{{0, 0.0}};
+    auto previous = [&](size_t i) -> const std::vector<TCandidate>& {
+        return i == 0 ? start : candidates(i - 1);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const auto& here = candidates(i);
+        const auto& before = previous(i);
+        const auto& before2 = i < 2 ? start : candidates(i - 2);
+        cells[i].assign(before.size() * here.size(), {NoScore, 0});
+        for (size_t j = 0; j < before.size(); ++j)
+            for (size_t m = 0; m < here.size(); ++m) {
+                TCell& cell = cells[i][j * here.size() + m];
+                for (size_t z = 0; z < before2.size(); ++z) {
+                    double past = i == 0 ? 0.0 : cells[i - 1][z * before.size() + j].Score;
+                    double score = past + Transition(before2[z].Tag, before[j].Tag, here[m].Tag) +
+                                   here[m].Emission;
+                    if (score > cell.Score)
+                        cell = {score, int(z)};
+                }
+            }
+    }
+    std::vector<int> best(n, 0);
+    if (n == 0)
+        return best;
+    const auto& last = candidates(n - 1);
+    const auto& beforeLast = previous(n - 1);
+    size_t bestCell = 0;
+    for (size_t c = 0; c < cells[n - 1].size(); ++c)
+        if (cells[n - 1][c].Score > cells[n - 1][bestCell].Score)
+            bestCell = c;
+    size_t j = bestCell / last.size();
+    best[n - 1] = int(bestCell % last.size());
+    for (size_t i = n - 1; i > 0; --i) {
+        int z = cells[i][j * candidates(i).size() + size_t(best[i])].Back;
+        best[i - 1] = int(j);
+        j = size_t(z);
+    }
+    (void)beforeLast;
+    return best;
+}
+
+// The readings of a word in the order of how well each fits its place in the best path:
+// the chosen tag's readings first, commonest lemma first among them.
+void TZelTagger::Reorder(TPosition& p, int tag, int previous2, int previous1) {
+    IZelSentenceItem& item = *p.Item;
+    struct TRanked {
+        ZelRef<IZelSentenceItem> Reading;
+        double Score;
+        double LemmaCount;
+        int Order;
+    };
+    std::vector<TRanked> ranked;
+    for (int i = 0; i < item.GetCount(); ++i) {
+        ZelRef<IZelSentenceItem> reading = item.GetItem(i);
+        double score = NoScore;
+        for (int t : TagsOf(*reading)) {
+            double s = t == tag ? std::numeric_limits<double>::max()
+                                : Transition(previous2, previous1, t) + Emission(p.Form, t);
+            score = std::max(score, s);
+        }
+        ranked.push_back({reading, score, LemmaCount(p.Form, tag, reading->GetLemma()), i});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const TRanked& x, const TRanked& y) {
+        if (x.Score != y.Score)
+            return x.Score > y.Score;
+        return x.LemmaCount > y.LemmaCount;
+    });
+    for (size_t i = 0; i < ranked.size(); ++i)
+        item.SetItem(int(i), ranked[i].Reading);
+}
+
+// A word alone: the readings whose lemma is the word itself, then the commonest.
+void TZelTagger::OrderAlone(TPosition& p) {
+    IZelSentenceItem& item = *p.Item;
+    struct TRanked {
+        ZelRef<IZelSentenceItem> Reading;
+        bool Itself;
+        double Count;
+    };
+    std::vector<TRanked> ranked;
+    for (int i = 0; i < item.GetCount(); ++i) {
+        ZelRef<IZelSentenceItem> reading = item.GetItem(i);
+        ranked.push_back({reading, LowerWide(reading->GetLemma()) == p.Form,
+                          LemmaCount(p.Form, -1, reading->GetLemma())});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const TRanked& x, const TRanked& y) {
+        if (x.Itself != y.Itself)
+            return x.Itself;
+        return x.Count > y.Count;
+    });
+    for (size_t i = 0; i < ranked.size(); ++i)
+        item.SetItem(int(i), ranked[i].Reading);
+}
+
+void TZelTagger::Disambiguate(IZelSentenceItem& sentence) {
+    std::vector<TPosition> positions;
+    if (sentence.GetKind() == ZelItemSequence)
+        for (int i = 0; i < sentence.GetCount(); ++i)
+            positions.push_back(Position(sentence.GetItem(i)));
+    else
+        positions.push_back(Position(ZelRef<IZelSentenceItem>(&sentence)));
+    int words = int(std::count_if(positions.begin(), positions.end(),
+                                  [](const TPosition& p) { return p.Word; }));
+    if (words == 1) {
+        for (TPosition& p : positions)
+            if (p.Word && p.Reorder)
+                OrderAlone(p);
+        return;
+    }
+    std::vector<int> best = BestPath(positions);
+    for (size_t i = 0; i < positions.size(); ++i) {
+        if (!positions[i].Reorder)
+            continue;
+        int previous1 = i >= 1 ? positions[i - 1].Candidates[size_t(best[i - 1])].Tag : 0;
+        int previous2 = i >= 2 ? positions[i - 2].Candidates[size_t(best[i - 2])].Tag : 0;
+        Reorder(positions[i], positions[i].Candidates[size_t(best[i])].Tag, previous2, previous1);
+    }
+}

@@ -1,0 +1,77 @@
+// Disambiguation in context: a second-order hidden Markov model over the readings the
+// morphology gives each word of a sentence, trained from tagged text (docs/tagger.md).
+#pragma once
+
+#include "ZelSentenceItem.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The tag of one reading for the model: its category and the grammatical features one line
+// of its description names (gender, number, verb form, kind of article or pronoun), e.g.
+// "n.f.pl", "v.inf", "art.def.m.sg", "pre.art.f.sg". Descriptions are the lexicon's own
+// (Italian or English words); only their ASCII words are read.
+std::string ZelReadingTag(const std::string& category, const std::string& description);
+
+// The model file's text (UTF-8) counted from a tagged text: lines "form<TAB>lemma<TAB>
+// category<TAB>description", a blank line between sentences, "#" lines ignored; a word
+// without a lemma and category is unknown, the category "pun" marks punctuation. Raises
+// EZelConvertError naming the corpus and line of a line that is none of these.
+std::string ZelTrainTagger(const std::string& corpus, const std::string& corpusName);
+
+class TZelTagger {
+public:
+    // Reads a model file's text; raises EZelConvertError naming the file and the line of
+    // anything malformed (the file is untrusted data).
+    TZelTagger(const std::string& model, const std::string& path);
+
+    // Orders the readings of each word of a sentence analysis (a sequence item) so that the
+    // reading likeliest in this sentence comes first, the others after it by how well they
+    // fit; only the order of alternatives changes. A sentence of one word, which has no
+    // context, shows first the readings whose lemma is the word itself, then the commonest.
+    void Disambiguate(IZelSentenceItem& sentence);
+
+    int TagCount() const { return int(TagNames.size()); }
+
+private:
+    struct TLexical {
+        int Tag;
+        std::u16string Lemma;
+        double Count;
+    };
+    struct TCandidate {
+        int Tag;
+        double Emission; // log of P(tag | word) / P(tag)
+    };
+    struct TPosition {
+        ZelRef<IZelSentenceItem> Item;
+        std::u16string Form; // in small letters
+        std::vector<TCandidate> Candidates;
+        bool Reorder = false; // an alternatives item of readings
+        bool Word = false;    // not punctuation
+    };
+
+    void ReadLine(const std::vector<std::string>& fields, const std::string& where);
+    void Prepare();
+    int TagId(const std::string& tag) const;
+    std::vector<int> TagsOf(IZelSentenceItem& reading);
+    double Emission(const std::u16string& form, int tag) const;
+    double Transition(int a, int b, int c) const;
+    double LemmaCount(const std::u16string& form, int tag, const std::u16string& lemma) const;
+    TPosition Position(const ZelRef<IZelSentenceItem>& item);
+    std::vector<int> BestPath(const std::vector<TPosition>& positions) const;
+    void Reorder(TPosition& position, int tag, int previous2, int previous1);
+    void OrderAlone(TPosition& position);
+
+    std::vector<std::string> TagNames;
+    std::unordered_map<std::string, int> TagIds;
+    std::vector<double> Unigrams, Hapax, History1;
+    std::unordered_map<uint32_t, double> Bigrams, Trigrams, History2;
+    std::unordered_map<std::u16string, std::vector<TLexical>> Lexicon;
+    std::unordered_map<std::string, std::vector<int>> TagCache;
+    double Tokens = 0, HapaxTotal = 0;
+    double Lambda1 = 1.0 / 3, Lambda2 = 1.0 / 3, Lambda3 = 1.0 / 3;
+    int Unknown = 0, Punctuation = 0;
+};
