@@ -152,48 +152,54 @@ def readings(language, folder, name_kinds=None):
             analysis, _, form = line.rpartition(":")
             if not analysis or "#" in analysis or "<" not in analysis:
                 continue
-            if "+" in analysis:
-                # Of the joins, a preposition with the article ("del", "sulla"), read as
-                # the preposition, and a verb with one enclitic pronoun ("farlo", "dimmi"),
-                # read as the verb.
-                first, _, rest = analysis.partition("+")
-                if first.endswith("<pr>") and rest.startswith("il<det><def>"):
-                    analysis = (first[:-len("<pr>")] + "<pr><articulated>" +
-                                rest[len("il<det><def>"):])
-                elif "+" not in rest and "<enc>" in rest and re.search(r"<vb[a-z]*>", first):
-                    analysis = first + "<enclitic>"
-                else:
-                    continue
-            lemma = analysis[:analysis.index("<")]
-            if lemma == "prpers":
-                # The personal pronouns share a placeholder lemma; each is a headword of
-                # its own ("she", "them"), "I" keeping its capital.
-                lemma = form if form == "I" else form.lower()
-            tags = re.findall(r"<([^>]*)>", analysis)
-            if not tags or tags[0] in SKIPPED or any(t in SKIPPED for t in tags):
-                continue
-            if tags[0] == "num" and not form.isalpha():
-                continue
-            code = category(tags, lemma)
-            if code is None or not form or not lemma:
-                continue
-            if ACCENT_SUBSTITUTES.search(form) and code in ("n", "v", "adj", "adv"):
-                # "piu'" for "più": text is cut at the apostrophe, so the token is "piu".
-                form = form[:-1]
-            form = form.replace("’", "'")
-            lemma = lemma.replace("’", "'")
-            # Text is cut at apostrophes, so a clitic written apart ("'s", "'ll") is met
-            # as the letters after it.
-            if form.startswith("'"):
-                form = form[1:]
-            if not form or not fits(form) or not fits(lemma) or "\t" in form:
-                continue
-            if tags[0] == "np" and name_kinds is not None:
-                name_kinds.setdefault(lemma, set()).add(tags[1] if len(tags) > 1 else "")
-            reading = (form, lemma, code, describe(language, tags))
-            if reading not in seen:
+            reading = reading_of(language, analysis, form, name_kinds)
+            if reading is not None and reading not in seen:
                 seen.add(reading)
                 yield reading
+
+
+def reading_of(language, analysis, form, name_kinds=None):
+    """The lexicon's reading (form, lemma, category, description) of one Apertium analysis
+    "lemma<tag>..." of a form, or None for what the lexicon leaves out."""
+    if "+" in analysis:
+        # Of the joins, a preposition with the article ("del", "sulla"), read as
+        # the preposition, and a verb with one enclitic pronoun ("farlo", "dimmi"),
+        # read as the verb.
+        first, _, rest = analysis.partition("+")
+        if first.endswith("<pr>") and rest.startswith("il<det><def>"):
+            analysis = (first[:-len("<pr>")] + "<pr><articulated>" +
+                        rest[len("il<det><def>"):])
+        elif "+" not in rest and "<enc>" in rest and re.search(r"<vb[a-z]*>", first):
+            analysis = first + "<enclitic>"
+        else:
+            return None
+    lemma = analysis[:analysis.index("<")]
+    if lemma == "prpers":
+        # The personal pronouns share a placeholder lemma; each is a headword of
+        # its own ("she", "them"), "I" keeping its capital.
+        lemma = form if form == "I" else form.lower()
+    tags = re.findall(r"<([^>]*)>", analysis)
+    if not tags or tags[0] in SKIPPED or any(t in SKIPPED for t in tags):
+        return None
+    if tags[0] == "num" and not form.isalpha():
+        return None
+    code = category(tags, lemma)
+    if code is None or not form or not lemma:
+        return None
+    if ACCENT_SUBSTITUTES.search(form) and code in ("n", "v", "adj", "adv"):
+        # "piu'" for "più": text is cut at the apostrophe, so the token is "piu".
+        form = form[:-1]
+    form = form.replace("’", "'")
+    lemma = lemma.replace("’", "'")
+    # Text is cut at apostrophes, so a clitic written apart ("'s", "'ll") is met
+    # as the letters after it.
+    if form.startswith("'"):
+        form = form[1:]
+    if not form or not fits(form) or not fits(lemma) or "\t" in form:
+        return None
+    if tags[0] == "np" and name_kinds is not None:
+        name_kinds.setdefault(lemma, set()).add(tags[1] if len(tags) > 1 else "")
+    return (form, lemma, code, describe(language, tags))
 
 
 # Words written cut short with an apostrophe, which the text then meets as the letters
