@@ -1,15 +1,20 @@
 // Our morphology against real peers on the same machine and the same data: analysis of a
-// long Italian text against Apertium's lt-proc with the analyser our Italian lexicon was
-// expanded from, and word existence against hunspell -l with the Italian dictionary.
+// long Italian text, each sentence's readings ordered in context, against Apertium's
+// lt-proc -w with the analyser our Italian lexicon was expanded from and against Apertium's
+// disambiguating pipeline (lt-proc -w | cg-proc -w | apertium-tagger -g); the share of our
+// analysis that the disambiguation takes; and word existence against hunspell -l with the
+// Italian dictionary.
 //
 // Needs the sample installation of this build (share/norvel) and the Debian packages
-// fortunes-it, lttoolbox, apertium-cat-ita, hunspell and hunspell-it; a benchmark whose
-// input is missing is skipped with the reason.
+// fortunes-it, lttoolbox, apertium, cg3, apertium-cat-ita, hunspell and hunspell-it; a
+// benchmark whose input is missing is skipped with the reason.
 #include "ZelCodePage.h"
 #include "ZelDM4.h"
 #include "ZelFiles.h"
 #include "ZelSentenceItem.h"
 #include "ZelSettingsStore.h"
+#include "ZelTagger.h"
+#include "ZelUtils.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +29,8 @@
 namespace {
 
 const char* const Analyser = "/usr/share/apertium/apertium-cat-ita/ita-cat.automorf.bin";
+const char* const Grammar = "/usr/share/apertium/apertium-cat-ita/ita-cat.rlx.bin";
+const char* const TaggerModel = "/usr/share/apertium/apertium-cat-ita/ita-cat.prob";
 const char* const FortunesFolder = "/usr/share/games/fortunes/it";
 
 std::string Temp(const std::string& name) {
@@ -84,8 +91,12 @@ std::string WordList(std::vector<std::u16string>* words = nullptr) {
     return path;
 }
 
+std::string ItalianMorphology() {
+    return ZelExecutableFolder() + "/../share/norvel/morph-it/dm4it.dm4";
+}
+
 ZelRef<TZelDM4> Italian() {
-    std::string description = ZelExecutableFolder() + "/../share/norvel/morph-it/dm4it.dm4";
+    std::string description = ItalianMorphology();
     return ZelFileExists(description) ? ZelMake<TZelDM4>("DM4KNVIT1", description) : nullptr;
 }
 
@@ -129,6 +140,26 @@ void BM_AnalyseItalianText_Norvel(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyseItalianText_Norvel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The disambiguation alone, over the analyses of the same text: its share of the analysis.
+void BM_DisambiguateItalianText_Norvel(benchmark::State& state) {
+    ZelRef<TZelDM4> dic = Italian();
+    std::string model = ZelChangeFileExt(ItalianMorphology(), "") + "_tag.kv0";
+    if (!Have(state, dic && ZelFileExists(model) && !ItalianText().empty(),
+              "sample installation, its tagger or fortunes-it missing"))
+        return;
+    TZelTagger tagger(ZelReadWholeFile(model), model);
+    std::vector<ZelRef<IZelSentenceItem>> analyses;
+    for (const std::u16string& line : Lines(ItalianText()))
+        if (ZelRef<IZelSentenceItem> analysis = dic->Analyze(line))
+            analyses.push_back(analysis);
+    for (auto _ : state)
+        for (const ZelRef<IZelSentenceItem>& analysis : analyses)
+            tagger.Disambiguate(*analysis);
+    state.counters["words_per_second"] =
+        benchmark::Counter(WordCount() * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DisambiguateItalianText_Norvel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same text with the characters lt-proc's stream format reserves escaped.
 std::string EscapedItalianText() {
     static std::string path = [] {
@@ -150,11 +181,28 @@ void BM_AnalyseItalianText_LtProc(benchmark::State& state) {
               "apertium-cat-ita or fortunes-it missing"))
         return;
     TimeCommand(state,
-                std::string("lt-proc -a ") + Analyser + " < " + EscapedItalianText() + " > " +
+                std::string("lt-proc -w ") + Analyser + " < " + EscapedItalianText() + " > " +
                     Temp("ltproc.out"),
                 WordCount());
 }
 BENCHMARK(BM_AnalyseItalianText_LtProc)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_AnalyseItalianText_ApertiumPipeline(benchmark::State& state) {
+    if (!Have(state,
+              std::filesystem::exists(Analyser) && std::filesystem::exists(Grammar) &&
+                  std::filesystem::exists(TaggerModel) && !ItalianText().empty(),
+              "apertium-cat-ita, cg3, apertium or fortunes-it missing"))
+        return;
+    TimeCommand(state,
+                std::string("lt-proc -w ") + Analyser + " < " + EscapedItalianText() +
+                    " | cg-proc -w " + Grammar + " | apertium-tagger -g " + TaggerModel + " > " +
+                    Temp("pipeline.out"),
+                WordCount());
+}
+BENCHMARK(BM_AnalyseItalianText_ApertiumPipeline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 void BM_WordExists_Norvel(benchmark::State& state) {
     ZelRef<TZelDM4> dic = Italian();

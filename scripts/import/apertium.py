@@ -199,7 +199,27 @@ def reading_of(language, analysis, form, name_kinds=None):
         return None
     if tags[0] == "np" and name_kinds is not None:
         name_kinds.setdefault(lemma, set()).add(tags[1] if len(tags) > 1 else "")
+    if language == "en" and lemma == "must" and " " in form:
+        lemma = "have to"  # "has to", "had to": the headword the dictionary has
+    if (lemma, code) in CONVENTIONS.get(language, {}):
+        lemma, code, description = CONVENTIONS[language][(lemma, code)]
+        return (form, lemma, code, description or describe(language, tags))
     return (form, lemma, code, describe(language, tags))
+
+
+# Lemmas and categories as the main dictionary heads and labels them, with the description
+# written anew where the category changes: the shortened forms "alcun", "nessun" are forms
+# of "alcuno", "nessuno"; "come" in "come esempio" is the adverb (the dictionary gives it
+# no preposition).
+CONVENTIONS = {
+    "it": {("alcun", "adj"): ("alcuno", "adj", None),
+           ("nessun", "adj"): ("nessuno", "adj", None),
+           ("qualcun", "adj"): ("qualcuno", "adj", None),
+           ("ciascun", "adj"): ("ciascuno", "adj", None),
+           ("ben", "adv"): ("bene", "adv", None),
+           ("come", "pre"): ("come", "adv", "avverbio"),
+           ("ecc", "adv"): ("eccetera", "abbr", "abbreviazione")},
+}
 
 
 # Words written cut short with an apostrophe, which the text then meets as the letters
@@ -506,6 +526,85 @@ def report_names(language, names, show):
             print("   ", " ".join(sorted(random.Random(0).sample(found, min(50, len(found))))))
 
 
+def drop_feminine_of_masculine(lines):
+    """A feminine noun form read both as its own feminine noun and as a form of a masculine
+    noun in -o ("tavole": tavola, tavolo) is the feminine noun's alone; plurals such as
+    "uova" (uovo), which have no noun of their own, stay."""
+    feminine_nouns = {r[0] for r in lines
+                      if r[2] == "n" and "femminile" in r[3] and r[1].endswith("a")}
+    return [r for r in lines
+            if not (r[2] == "n" and r[1].endswith("o") and "femminile" in r[3] and
+                    r[0] in feminine_nouns and r[0] != r[1])]
+
+
+FAMILY_CATEGORIES = {"v.": "v", "agg.": "adj", "s.": "n"}
+
+
+def dictionary_headwords(path, language):
+    """(headword, category) of the main dictionary's one-word headwords of the language."""
+    with lzma.open(path, "rt", encoding="utf-8") as f:
+        text = f.read()
+    start = text.find(f'<language code="{language}"')
+    end = text.find("<language code=", start + 1)
+    section = text[start:end if end > 0 else len(text)]
+    found = set()
+    for m in re.finditer(r'<entry headword="([^"]*)"[^>]*>(.*?)</entry>', section):
+        headword = m.group(1)
+        labels = re.findall(r"<pos>([^<]*)</pos>", m.group(2))[:3]
+        # A verb phrase ("sbarazzarsi di") names its verb; a reflexive infinitive is a verb
+        # whatever its entry says.
+        first = headword.split(" ")[0]
+        if re.fullmatch(r"[a-zàèéìíòóùú]{4,}(?:arsi|ersi|irsi)", first) and \
+                (first == headword or "v." in labels):
+            found.add((first, "v"))
+        if not re.fullmatch(r"[a-zàèéìíòóùú]{4,}", headword):
+            continue
+        for label in labels:
+            if label in FAMILY_CATEGORIES:
+                found.add((headword, FAMILY_CATEGORIES[label]))
+    return found
+
+
+def headword_families(lines, headwords):
+    """The forms of the dictionary's headwords the analysers lack ("predefinito",
+    "indirizzare"), made on the paradigm of the known lemma of the same category that shares
+    the longest ending with it (at least four letters: "-izzare", "-nito"); a reflexive
+    infinitive ("sbarazzarsi") gives the forms of its verb; words the lexicon already reads
+    are left alone."""
+    readings = collections.defaultdict(list)
+    for r in lines:
+        readings[(r[1], r[2])].append(r)
+    forms = {r[0] for r in lines}
+    # The model of each ending: the lemma with the fullest paradigm.
+    models = {}
+    for (lemma, code), group in readings.items():
+        if not lemma.isalpha() or not lemma.islower():
+            continue
+        for length in range(4, min(len(lemma), 8) + 1):
+            key = (code, lemma[-length:])
+            if key not in models or len(group) > len(readings[models[key]]):
+                models[key] = (lemma, code)
+    made = []
+    for headword, code in sorted(headwords):
+        if code == "v" and headword.endswith("rsi"):
+            headword = headword[:-3] + "re"  # "sbarazzarsi": the forms of "sbarazzare"
+        if (headword, code) in readings or (code != "v" and headword in forms):
+            continue
+        model = next((models[(code, headword[-n:])]
+                      for n in range(min(len(headword), 8), 3, -1)
+                      if (code, headword[-n:]) in models), None)
+        if model is None or model[0] == headword:
+            continue
+        ending = next(n for n in range(min(len(headword), 8), 3, -1)
+                      if model[0].endswith(headword[-n:]))
+        old_stem, new_stem = model[0][:-ending], headword[:-ending]
+        for form, _, _, description in readings[model]:
+            # Superlatives of technical adjectives ("aerologicissimo") are no words.
+            if form.startswith(old_stem) and "superlativo" not in description:
+                made.append((new_stem + form[len(old_stem):], headword, code, description))
+    return made
+
+
 def main():
     show = "--samples" in sys.argv
     arguments = [a for a in sys.argv[1:] if a != "--samples"]
@@ -530,6 +629,17 @@ def main():
             spellings = foreign_spellings(kept)
             found, kept = kept, [r for r in kept if r[0] not in spellings]
             report(language, "Spanish and Catalan spellings", found, kept, show)
+            found, kept = kept, drop_feminine_of_masculine(kept)
+            report(language, "feminine forms of masculine nouns", found, kept, show)
+            headwords = dictionary_headwords(
+                os.path.join(output, "..", "main", "norvel.xml.xz"), language)
+            families = headword_families(kept, headwords)
+            print(f"it: {len(families)} readings of "
+                  f"{len({(r[1], r[2]) for r in families})} dictionary headwords the "
+                  "analysers lack, on the paradigms of their nearest lemmas")
+            if show:
+                print("   ", ", ".join(sorted({r[0] for r in families}))[:2000])
+            kept = kept + families
         found = set(kept)
         if language == "it":
             two = two_enclitic_forms(found)

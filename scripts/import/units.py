@@ -83,7 +83,8 @@ COMPOSITIONAL = {
            "ogni anno", "ogni giorno", "di oggi", "da qui"},
     "en": {"of it", "of them", "to her", "to him", "the one", "there be no not", "old man",
            "very good", "very bad", "first person", "last time", "every day", "every year",
-           "which one", "what time", "find again", "leave again", "be late"},
+           "which one", "what time", "find again", "leave again", "be late", "that is",
+           "be necessary"},
 }
 
 def real_words(code, verbs):

@@ -74,7 +74,7 @@ def judge(gold_word, reading, unit_lemma):
         right = norm(unit) == norm(unit_lemma)
         return right, right
     if reading is None or not reading[1]:  # unknown: a noun (or numeral) named by itself
-        right = norm(lemma) == norm(form)
+        right = norm(lemma) == norm(reading[0] if reading and reading[0] else form)
         default = "adj" if re.fullmatch(r"[\d.,]+", form) else "n"
         return right, right and category == default
     right = norm(reading[0]) == norm(lemma)

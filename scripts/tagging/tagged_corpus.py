@@ -13,12 +13,17 @@ debian-reference-it), paragraphs in the other language left out, then the Italia
 MAX_TOKENS (600,000). The
 tagger's evaluation text (docs/eval/, the New Maintainers' Guide) is not part of it.
 
+Two faults of the pipeline's choices are mended by rule before training (correct_teacher):
+a capitalised word opening a sentence read as a name though it is a common word, and the
+Italian "che" read as the relative pronoun where it is the conjunction.
+
 Lines: "form<TAB>lemma<TAB>category<TAB>description"; a word the analyser does not know
 has an empty lemma, category and description; punctuation has the category "pun"; a blank
 line ends a sentence.
 
 Usage: scripts/tagging/tagged_corpus.py LANG [MAX_TOKENS] [OUTPUT]
 """
+import collections
 import glob
 import gzip
 import html.parser
@@ -174,6 +179,53 @@ def word_line(language, surface, analysis):
     return f"{surface}\t{lemma}\t{code}\t{description}"
 
 
+def sentences_of(lines):
+    sentence = []
+    for line in lines:
+        if line:
+            sentence.append(line.split("\t"))
+        else:
+            yield sentence
+            sentence = []
+    if sentence:
+        yield sentence
+
+
+def correct_teacher(language, lines):
+    """Two faults of the pipeline's choices, mended by rule before training: a capitalised
+    word opening a sentence read as a name although the word is common in small letters
+    ("Che", "Nella"), and, in Italian, "che" read as the relative pronoun wherever it is the
+    conjunction ("Si noti che", "dato che"): it is the relative only after a noun or a
+    pronoun, or after a comma that follows one."""
+    usual = collections.defaultdict(collections.Counter)
+    for sentence in sentences_of(lines):
+        for form, lemma, code, description in sentence:
+            if form[:1].islower() and code not in ("", "pun"):
+                usual[form][(lemma, code, description)] += 1
+    corrected = []
+    for sentence in sentences_of(lines):
+        first = next((i for i, t in enumerate(sentence) if t[2] != "pun"), None)
+        if first is not None:
+            form, lemma, code, description = sentence[first]
+            lower = form.lower()
+            if code == "n" and lemma[:1].isupper() and sum(usual[lower].values()) >= 20:
+                reading = usual[lower].most_common(1)[0][0]
+                sentence[first] = [form, *reading]
+        if language == "it":
+            for i, token in enumerate(sentence):
+                if token[0].lower() != "che" or token[1:3] != ["che", "pron"] or \
+                        "relativo" not in token[3]:
+                    continue
+                before = sentence[i - 1] if i >= 1 else None
+                if before and before[2] == "pun" and before[0] == "," and i >= 2:
+                    before = sentence[i - 2]
+                if before is None or before[2] not in ("n", "pron"):
+                    sentence[i] = [token[0], "che", "conj", "congiunzione subordinativa"]
+        corrected.extend("\t".join(t) for t in sentence)
+        corrected.append("")
+    return corrected
+
+
 def main():
     language = sys.argv[1]
     limit = int(sys.argv[2]) if len(sys.argv) > 2 else 600000
@@ -193,6 +245,7 @@ def main():
             sentence = 0
             if count >= limit:
                 break
+    lines = correct_teacher(language, lines)
     header = ("# Text tagged by Apertium's disambiguator, in the lexicon's readings: "
               "scripts/tagging/tagged_corpus.py.\n")
     with lzma.open(output, "wt", encoding="utf-8", preset=9) as f:

@@ -155,3 +155,41 @@ class ShippedLexicons(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class LemmasAndFamilies(unittest.TestCase):
+    NOUN_F = "sostantivo femminile {}"
+
+    def test_a_feminine_noun_is_not_also_a_form_of_a_masculine_one(self):
+        lines = [("tavola", "tavola", "n", self.NOUN_F.format("singolare")),
+                 ("tavola", "tavolo", "n", self.NOUN_F.format("singolare")),
+                 ("tavolo", "tavolo", "n", "sostantivo maschile singolare"),
+                 ("uova", "uovo", "n", self.NOUN_F.format("plurale"))]
+        kept = apertium.drop_feminine_of_masculine(lines)
+        self.assertNotIn(("tavola", "tavolo", "n", self.NOUN_F.format("singolare")), kept)
+        self.assertIn(("uova", "uovo", "n", self.NOUN_F.format("plurale")), kept)
+        self.assertEqual(len(kept), 3)
+
+    def test_a_headword_the_analysers_lack_takes_the_paradigm_of_its_nearest_lemma(self):
+        lines = [verb(form, "organizzare", "verbo " + d) for form, d in
+                 [("organizzare", "infinito"), ("organizzerà", "futuro"),
+                  ("organizzano", "presente")]]
+        lines += [("finito", "finito", "adj", "aggettivo maschile singolare"),
+                  ("finita", "finito", "adj", "aggettivo femminile singolare"),
+                  ("finitissimo", "finito", "adj", "aggettivo superlativo maschile singolare")]
+        made = apertium.headword_families(lines, {("indirizzare", "v"), ("predefinito", "adj"),
+                                                  ("sbarazzarsi", "v"), ("organizzare", "v")})
+        forms = {(r[0], r[1]) for r in made}
+        self.assertIn(("indirizzerà", "indirizzare"), forms)
+        self.assertIn(("sbarazzare", "sbarazzare"), forms)  # the reflexive's verb
+        self.assertIn(("predefinita", "predefinito"), forms)
+        self.assertNotIn(("predefinitissimo", "predefinito"), forms)  # no superlatives
+        self.assertFalse(any(r[1] == "organizzare" for r in made))  # known already
+
+    def test_lemmas_follow_the_dictionary(self):
+        for analysis, form, reading in [
+                ("alcun<det><ind><m><sg>", "alcun", ("alcun", "alcuno", "adj")),
+                ("come<pr>", "come", ("come", "come", "adv")),
+                ("must<vbmod><pres>", "has to", ("has to", "have to", "v"))]:
+            language = "en" if form == "has to" else "it"
+            self.assertEqual(apertium.reading_of(language, analysis, form)[:3], reading)
