@@ -431,9 +431,10 @@ bool ShootTagger(TZelNVMainForm& main, const QString& path) {
     main.SourceEdit()->setPlainText("I file sono nella cartella. Il programma lo stacca.");
     main.FindAction("ActionsAnalyzeAction")->trigger();
     TZelTaggerView& tagger = *main.TaggerView();
+    main.activateWindow();
     tagger.setFocus();
     QTest::keyClick(&tagger, Qt::Key_Right);
-    QApplication::processEvents();
+    QTest::qWait(200); // the run panel's button is laid out for Analyze again
     return Save(main, path);
 }
 
