@@ -128,9 +128,10 @@ QColor Blend(const QColor& a, const QColor& b, double share) {
 // A word of the view, as assistive technology reads it.
 class TWordAccessible : public QAccessibleInterface {
 public:
-    TWordAccessible(TZelTaggerView* view, int token) : View(view), Token(token) {}
+    TWordAccessible(TZelTaggerView* view, int token) : View(view), Word(token) {}
+    int Token() const { return Word; }
 
-    bool isValid() const override { return View && size_t(Token) < View->Tokens().size(); }
+    bool isValid() const override { return View && size_t(Word) < View->Tokens().size(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return View ? View->window()->windowHandle() : nullptr; }
     QList<std::pair<QAccessibleInterface*, QAccessible::Relation>>
@@ -148,13 +149,13 @@ public:
     QString text(QAccessible::Text kind) const override {
         if (!isValid() || kind != QAccessible::Name)
             return {};
-        return View->AccessibleText(Token);
+        return View->AccessibleText(Word);
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!isValid())
             return {};
-        QRect local = View->TokenRect(Token);
+        QRect local = View->TokenRect(Word);
         return QRect(View->viewport()->mapToGlobal(local.topLeft()), local.size());
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
@@ -164,17 +165,17 @@ public:
             return state;
         state.focusable = true;
         state.selectable = true;
-        state.selected = View->CurrentToken() == Token;
+        state.selected = View->CurrentToken() == Word;
         state.focused = state.selected && View->hasFocus();
         state.invisible = !View->isVisible();
-        state.offscreen = !View->viewport()->rect().intersects(View->TokenRect(Token));
-        state.hasPopup = View->Tokens()[size_t(Token)].IsAmbiguous();
+        state.offscreen = !View->viewport()->rect().intersects(View->TokenRect(Word));
+        state.hasPopup = View->Tokens()[size_t(Word)].IsAmbiguous();
         return state;
     }
 
 private:
     QPointer<TZelTaggerView> View;
-    int Token;
+    int Word;
 };
 
 // The view: a list of its words.
@@ -182,18 +183,19 @@ class TTaggerAccessible : public QAccessibleWidget {
 public:
     explicit TTaggerAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::List) {}
 
-    int childCount() const override { return int(Words().size()); }
+    int childCount() const override { return int(View()->WordTokens().size()); }
     QAccessibleInterface* child(int index) const override {
-        std::vector<int> words = Words();
+        const std::vector<int>& words = View()->WordTokens();
         if (index < 0 || size_t(index) >= words.size())
             return nullptr;
         return Child(words[size_t(index)]);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (int i = 0; i < childCount(); ++i)
-            if (this->child(i) == child)
-                return i;
-        return -1;
+        auto* word = dynamic_cast<const TWordAccessible*>(child);
+        const std::vector<int>& words = View()->WordTokens();
+        auto found =
+            word ? std::lower_bound(words.begin(), words.end(), word->Token()) : words.end();
+        return found != words.end() && *found == word->Token() ? int(found - words.begin()) : -1;
     }
     QAccessibleInterface* focusChild() const override {
         int current = View()->CurrentToken();
@@ -210,14 +212,6 @@ public:
 
 private:
     TZelTaggerView* View() const { return static_cast<TZelTaggerView*>(widget()); }
-    std::vector<int> Words() const {
-        std::vector<int> words;
-        const std::vector<TZelTaggedToken>& tokens = View()->Tokens();
-        for (size_t i = 0; i < tokens.size(); ++i)
-            if (tokens[i].IsWord)
-                words.push_back(int(i));
-        return words;
-    }
 };
 
 QAccessibleInterface* TaggerAccessibleFactory(const QString& className, QObject* object) {
@@ -354,10 +348,12 @@ TZelTaggerView::~TZelTaggerView() {
 void TZelTaggerView::SetTokens(std::vector<TZelTaggedToken> tokens) {
     DropAccessibleWords();
     Items = std::move(tokens);
-    Current = -1;
-    for (size_t i = 0; i < Items.size() && Current < 0; ++i)
+    Words.clear();
+    for (size_t i = 0; i < Items.size(); ++i)
         if (Items[i].IsWord)
-            Current = int(i);
+            Words.push_back(int(i));
+    Current = Words.empty() ? -1 : Words.front();
+    Measure();
     verticalScrollBar()->setValue(0);
     Relayout();
     if (QAccessible::isActive()) {
@@ -367,8 +363,7 @@ void TZelTaggerView::SetTokens(std::vector<TZelTaggedToken> tokens) {
 }
 
 int TZelTaggerView::WordCount() const {
-    return int(std::count_if(Items.begin(), Items.end(),
-                             [](const TZelTaggedToken& token) { return token.IsWord; }));
+    return int(Words.size());
 }
 
 bool TZelTaggerView::ChooseReading(int token, int reading) {
@@ -377,6 +372,7 @@ bool TZelTaggerView::ChooseReading(int token, int reading) {
         return false;
     if (Items[size_t(token)].Chosen != reading) {
         Items[size_t(token)].Chosen = reading;
+        Measure(token);
         Relayout();
         emit ReadingChosen(token);
         if (QAccessible::isActive()) {
@@ -474,6 +470,29 @@ int TZelTaggerView::LineHeight() const {
     return fontMetrics().height() + QFontMetrics(SmallFont()).height() + LineGap;
 }
 
+// The widths of the tokens' forms and reading lines: of every token, or of one whose
+// reading changed. Measuring text is what laying out costs; a resize only places.
+void TZelTaggerView::Measure(int token) {
+    QFontMetrics metrics = fontMetrics();
+    QFontMetrics small(SmallFont());
+    auto readingWidth = [&](const TZelTaggedToken& item) {
+        QString line = ZelTaggedReadingLine(item);
+        return line.isEmpty()
+                   ? 0
+                   : small.horizontalAdvance(line + (item.IsAmbiguous() ? MenuMark : QString()));
+    };
+    if (token >= 0 && size_t(token) < Items.size() && FormWidths.size() == Items.size()) {
+        ReadingWidths[size_t(token)] = readingWidth(Items[size_t(token)]);
+        return;
+    }
+    FormWidths.clear();
+    ReadingWidths.clear();
+    for (const TZelTaggedToken& item : Items) {
+        FormWidths.push_back(metrics.horizontalAdvance(item.Form));
+        ReadingWidths.push_back(readingWidth(item));
+    }
+}
+
 // Places the tokens in lines as wide as the viewport. Words break into lines only where
 // the text has a blank; a sign written against a word stays with it, under the word's
 // reading line; a line break of the text starts a new line, an empty line leaves a gap.
@@ -484,14 +503,10 @@ void TZelTaggerView::Relayout() {
     // Wider than a blank: each word stands apart with its reading.
     int space = std::max(2 * metrics.horizontalAdvance(' '), 10);
     Cells.assign(Items.size(), {});
-    std::vector<int> formWidths, readingWidths;
-    for (const TZelTaggedToken& token : Items) {
-        formWidths.push_back(metrics.horizontalAdvance(token.Form));
-        QString line = ZelTaggedReadingLine(token);
-        readingWidths.push_back(
-            line.isEmpty() ? 0
-                           : small.horizontalAdvance(line + (token.IsAmbiguous() ? MenuMark : "")));
-    }
+    if (FormWidths.size() != Items.size())
+        Measure();
+    const std::vector<int>& formWidths = FormWidths;
+    const std::vector<int>& readingWidths = ReadingWidths;
     struct TRun {
         int FormEnd = Margin;
         int ReadingEnd = Margin;
@@ -551,8 +566,10 @@ void TZelTaggerView::resizeEvent(QResizeEvent* event) {
 
 void TZelTaggerView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        Measure();
         Relayout();
+    }
 }
 
 void TZelTaggerView::paintEvent(QPaintEvent* event) {

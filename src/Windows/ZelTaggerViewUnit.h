@@ -70,8 +70,9 @@ public:
     void Clear() { SetTokens({}); }
     const std::vector<TZelTaggedToken>& Tokens() const { return Items; }
     bool IsEmpty() const { return Items.empty(); }
-    // The number of words (tokens that are no sign).
+    // The number of words (tokens that are no sign), and their indexes in Tokens().
     int WordCount() const;
+    const std::vector<int>& WordTokens() const { return Words; }
     // Makes a reading the word's; false when the token or reading does not exist.
     bool ChooseReading(int token, int reading);
     // The word the keys move (an index of Tokens(), -1 for none).
@@ -114,6 +115,7 @@ private:
         QRect Reading; // the reading line's box
         int Line = 0;
     };
+    void Measure(int token = -1);
     void Relayout();
     QFont SmallFont() const;
     int LineHeight() const;
@@ -126,6 +128,9 @@ private:
     void DropAccessibleWords();
 
     std::vector<TZelTaggedToken> Items;
+    std::vector<int> Words;
+    std::vector<int> FormWidths;
+    std::vector<int> ReadingWidths;
     std::vector<TCell> Cells;
     int Current = -1;
     int DocumentHeight = 0;
