@@ -99,7 +99,7 @@ TZelTaggedToken TokenOf(IZelSentenceItem& item, const std::u16string& text) {
     ZelRef<IZelSentenceItem> leaf = FirstLeaf(ZelRef<IZelSentenceItem>(&item));
     bool oneLeaf = item.GetKind() == ZelItemReading ||
                    (item.GetKind() == ZelItemAlternatives && item.GetCount() > 0 &&
-                    item.GetItem(0)->GetKind() == ZelItemReading);
+                    item.GetItem(0) && item.GetItem(0)->GetKind() == ZelItemReading);
     token.Form =
         oneLeaf && leaf
             ? ZelQString(leaf->GetWordForm())
