@@ -241,10 +241,9 @@ void TZelNVMainForm::CreateTagger() {
         addAction(action);
     QAction* save = FindAction("FileSaveTaggedTextAction");
     save->setEnabled(false);
-    FileMenu()->insertAction(FindAction("FileSaveAsAction"), save);
     // After Save As, which saves the source text.
-    FileMenu()->removeAction(FindAction("FileSaveAsAction"));
-    FileMenu()->insertAction(save, FindAction("FileSaveAsAction"));
+    QList<QAction*> items = FileMenu()->actions();
+    FileMenu()->insertAction(items.value(items.indexOf(FindAction("FileSaveAsAction")) + 1), save);
     connect(save, &QAction::triggered, this, &TZelNVMainForm::SaveTaggedTextAs);
     connect(SourceEdit(), &QTextEdit::textChanged, this, &TZelNVMainForm::ForgetStaleTags);
 }

@@ -112,6 +112,8 @@ TEST_F(TTaggerTest, AnalyzeTagsEveryWordOfTheTextInTheAnalysisOrder) {
     EXPECT_TRUE(Tagger().isVisible());
     EXPECT_FALSE(Main().Views()->isVisible());
     EXPECT_FALSE(SaveTagged()->isEnabled());
+    QList<QAction*> file = Main().FileMenu()->actions();
+    EXPECT_EQ(file.value(file.indexOf(Main().FindAction("FileSaveAsAction")) + 1), SaveTagged());
 
     Analyze(Text);
     EXPECT_EQ(Forms(), (std::vector<QString>{"I", "file", "sono", "nella", "cartella", "Il",
