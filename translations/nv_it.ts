@@ -707,7 +707,7 @@
     </message>
     <message>
         <source>Tagger</source>
-        <translation>Etichettatore</translation>
+        <translation>Testo annotato</translation>
     </message>
     <message>
         <source>Word Form Search</source>
@@ -780,6 +780,10 @@
     <message>
         <source>Word forms</source>
         <translation>Forme della parola</translation>
+    </message>
+    <message>
+        <source>Tagger mode</source>
+        <translation>Modalità testo annotato</translation>
     </message>
 </context>
 <context>
@@ -1304,6 +1308,36 @@
         <source>English &amp;Correspondence</source>
         <translation>&amp;Corrispondenza in inglese</translation>
     </message>
+    <message>
+        <source>Save Ta&amp;gged Text...</source>
+        <translation>Salva testo a&amp;nnotato...</translation>
+    </message>
+    <message>
+        <source>Save each word of the tagged text with its reading, as a table</source>
+        <translation>Salva ogni parola del testo annotato con la sua lettura, come tabella</translation>
+    </message>
+    <message>
+        <source>Tagged text</source>
+        <translation>Testo annotato</translation>
+    </message>
+    <message>
+        <source>Type or paste a text above and press Analyze: every word of it is shown here with its reading.</source>
+        <translation>Scrivete o incollate un testo qui sopra e premete Analizza: ogni sua parola compare qui con la sua lettura.</translation>
+    </message>
+    <message>
+        <source>Save Tagged Text</source>
+        <translation>Salva testo annotato</translation>
+    </message>
+    <message>
+        <source>Tab-separated values (*.tsv);;All files (*)</source>
+        <translation>Valori separati da tabulazioni (*.tsv);;Tutti i file (*)</translation>
+    </message>
+    <message>
+        <source>The tagged text could not be saved to &quot;%1&quot;.
+%2</source>
+        <translation>Non è stato possibile salvare il testo annotato in &quot;%1&quot;.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>TZelNVStartup</name>
@@ -1442,6 +1476,28 @@
     <message>
         <source>Annotation Editor — %1</source>
         <translation>Editor delle annotazioni — %1</translation>
+    </message>
+</context>
+<context>
+    <name>TZelTaggerView</name>
+    <message>
+        <source>%1: unknown word</source>
+        <translation>%1: parola sconosciuta</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2, %3</source>
+        <translation>%1: %2, %3</translation>
+    </message>
+    <message numerus="yes">
+        <source> (%n readings)</source>
+        <translation>
+            <numerusform> (%n lettura)</numerusform>
+            <numerusform> (%n letture)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,10 @@
 #include "ZelNVMainUnit.h"
 
+#include "ZelActions.h"
+#include "ZelBaseDataModule.h"
 #include "ZelDialogs.h"
 #include "ZelDicViewPageUnit.h"
+#include "ZelDoc.h"
 #include "ZelErrors.h"
 #include "ZelFiles.h"
 #include "ZelGradient.h"
@@ -13,11 +16,18 @@
 #include "ZelProcess.h"
 #include "ZelRichEdit.h"
 #include "ZelSettingsStore.h"
+#include "ZelTaggerViewUnit.h"
 #include "ZelViewManagerUnit.h"
 #include "ZelXML.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLayout>
 #include <QMenu>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QToolButton>
 
@@ -100,12 +110,23 @@ std::unique_ptr<TTemplateItem> ReadTemplateIndex(const std::string& path) {
     return root;
 }
 
+const std::vector<TZelActionSpec>& TaggerActions() {
+    static const std::vector<TZelActionSpec> table = {
+        {"FileSaveTaggedTextAction", QT_TRANSLATE_NOOP("TZelNVMainForm", "Save Ta&gged Text..."),
+         QT_TRANSLATE_NOOP("TZelNVMainForm",
+                           "Save each word of the tagged text with its reading, as a table"),
+         nullptr, 10307},
+    };
+    return table;
+}
+
 } // namespace
 
 TZelNVMainForm::TZelNVMainForm() : TZelSlv2MainForm("NVMainForm") {
     FindAction("ViewAvailableDictionariesAction")->setVisible(false);
     Rename(FindAction("ToolsRunQuickAnswerAction"), tr("Quick Norvel"), tr("Run Quick Norvel"));
     BuildTemplatesMenu();
+    CreateTagger();
 }
 
 QString TZelNVMainForm::GetCompanionPath() const {
@@ -202,6 +223,127 @@ void TZelNVMainForm::BuildTemplatesMenu() {
                                                                          : items.value(toolbars);
     view->insertMenu(before, TemplateMenu);
 }
+
+// ---------------------------------------------------------------------------------------
+// Tagger
+
+void TZelNVMainForm::CreateTagger() {
+    SetTaggerAvailable(true);
+    Tagger = new TZelTaggerView(TargetPane());
+    Tagger->setAccessibleName(tr("Tagged text"));
+    Tagger->SetPlaceholderText(tr("Type or paste a text above and press Analyze: every word of "
+                                  "it is shown here with its reading."));
+    ZelSetHelpContext(Tagger, 10307);
+    Tagger->hide();
+    TargetPane()->layout()->addWidget(Tagger);
+    for (QAction* action :
+         ZelCreateActions(this, "TZelNVMainForm", TaggerActions(), ZelToolbarPictures()))
+        addAction(action);
+    QAction* save = FindAction("FileSaveTaggedTextAction");
+    save->setEnabled(false);
+    // After Save As, which saves the source text.
+    QList<QAction*> items = FileMenu()->actions();
+    FileMenu()->insertAction(items.value(items.indexOf(FindAction("FileSaveAsAction")) + 1), save);
+    connect(save, &QAction::triggered, this, &TZelNVMainForm::SaveTaggedTextAs);
+    connect(SourceEdit(), &QTextEdit::textChanged, this, &TZelNVMainForm::ForgetStaleTags);
+}
+
+void TZelNVMainForm::ApplySettings() {
+    TZelSlv2MainForm::ApplySettings();
+    if (Tagger)
+        Tagger->SetTextFont(ZelDefaultTextFont());
+}
+
+void TZelNVMainForm::SetTaggerMode(bool on) {
+    TZelSlv2MainForm::SetTaggerMode(on);
+    if (auto* splitter = findChild<QSplitter*>("BrowseSplitter"))
+        splitter->setVisible(!on);
+    Tagger->setVisible(on);
+    UpdateSaveTaggedText();
+}
+
+void TZelNVMainForm::TextAnalyzed() {
+    if (IsTaggerMode())
+        TagText();
+}
+
+// Every sentence of the source text, analysed, into the tagged text.
+void TZelNVMainForm::TagText() {
+    TZelSentenceList& sentences = Sentences();
+    std::vector<TZelTaggedToken> tokens;
+    for (int32_t i = 0; i < sentences.GetCount(); ++i)
+        if (ZelRef<IZelSentenceItem> analysis = SentenceAnalysis(i))
+            ZelAppendTaggedTokens(*analysis, sentences.GetSentenceText(i), i,
+                                  sentences.GetSentenceStart(i), tokens);
+    ZelMarkTokenGaps(tokens, sentences.GetText());
+    Tagger->SetTokens(std::move(tokens));
+    TaggedSource = SourceLanguage();
+    TaggedTarget = TargetLanguage();
+    UpdateSaveTaggedText();
+}
+
+// The tagged text goes when the text it was made of changes.
+void TZelNVMainForm::ForgetStaleTags() {
+    if (Tagger->IsEmpty() || SourceEdit()->toPlainText().toStdU16String() == Sentences().GetText())
+        return;
+    Tagger->Clear();
+    UpdateSaveTaggedText();
+}
+
+// Another language pair reads the text otherwise: its tags go.
+void TZelNVMainForm::LangConfigLoaded() {
+    TZelSlv2MainForm::LangConfigLoaded();
+    if (Tagger && !Tagger->IsEmpty() &&
+        (TaggedSource != SourceLanguage() || TaggedTarget != TargetLanguage())) {
+        Tagger->Clear();
+        UpdateSaveTaggedText();
+    }
+}
+
+void TZelNVMainForm::UpdateSaveTaggedText() {
+    FindAction("FileSaveTaggedTextAction")->setEnabled(IsTaggerMode() && Tagger->WordCount() > 0);
+}
+
+void TZelNVMainForm::SaveTaggedTextAs() {
+    if (Tagger->WordCount() == 0)
+        return;
+    QString chosen;
+    if (OnChooseFile) {
+        chosen = OnChooseFile(true);
+    } else {
+        QString suggested;
+        if (Doc() && Doc()->HasFileName()) {
+            QFileInfo source(Doc()->GetFileName());
+            suggested = source.dir().filePath(source.completeBaseName() + ".tsv");
+        }
+        QFileDialog dialog(this, tr("Save Tagged Text"), suggested,
+                           tr("Tab-separated values (*.tsv);;All files (*)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix("tsv");
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        chosen = dialog.selectedFiles().front();
+    }
+    if (!chosen.isEmpty())
+        SaveTaggedText(chosen);
+}
+
+bool TZelNVMainForm::SaveTaggedText(const QString& fileName) {
+    try {
+        ZelWriteFileAtomic(fileName.toStdString(), ZelTaggedTextTsv(Tagger->Tokens()));
+        return true;
+    } catch (const std::exception& e) {
+        ZelDialogs().MessageBox(
+            QApplication::applicationDisplayName().toStdString(),
+            tr("The tagged text could not be saved to \"%1\".\n%2")
+                .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(e.what()))
+                .toStdString(),
+            TZelMsgButtons::Ok, TZelMsgIcon::Error);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
 
 void TZelNVMainForm::OpenTemplate(int index) {
     std::string file = Templates + "lettera " + std::to_string(index) + ".rtf";

@@ -77,7 +77,7 @@ const std::vector<TZelActionSpec>& ModeActions() {
          true},
         {"ViewTaggerAction",
          QT_TRANSLATE_NOOP("TZelDicLookForm", "Tagger"),
-         QT_TRANSLATE_NOOP("TZelDicLookForm", "Tagger"),
+         QT_TRANSLATE_NOOP("TZelDicLookForm", "Tagger mode"),
          nullptr,
          10307,
          27,
@@ -396,8 +396,9 @@ void TZelDicLookForm::SetGUIMode(uint8_t mode) {
     }
     setUpdatesEnabled(false);
     LeaveMode();
-    EnterMode(mode);
+    // The steps of the new mode test the mode (the analysis state, the action to check).
     Mode = mode;
+    EnterMode(mode);
     setUpdatesEnabled(true);
     UpdateDocumentActions();
     RestoreState();
@@ -512,7 +513,6 @@ void TZelDicLookForm::EnterMode(uint8_t mode) {
         if (AnalysisState() == ZelStateBrowse)
             SetAnalysisState(ZelStateReady);
         SetTaggerMode(true);
-        Mode = mode; // the text steps below test the mode
         EnterTextMode();
         break;
     }
@@ -814,6 +814,7 @@ void TZelDicLookForm::Analyze() {
         ShownSentence = 0;
         if (SentenceList.GetCount() == 0) {
             AnalysisTree->SetAnalysis(nullptr);
+            TextAnalyzed();
             return;
         }
         SentenceStart = SentenceList.GetSentenceStart(0);
@@ -824,6 +825,7 @@ void TZelDicLookForm::Analyze() {
         if (Mode != ZelModeTagger)
             SetAnalysisState(ZelStateBrowse);
         ShowInTree(analysis.get());
+        TextAnalyzed();
         return;
     }
     if (AnalysisState() != ZelStateBrowse || SentenceList.GetCount() == 0)

@@ -166,6 +166,10 @@ protected:
     void PasteAndAnalyze() override;
     // The language configuration of the pair is loaded (or was the same already).
     virtual void LangConfigLoaded() {}
+    // Analyze cut the source text into sentences anew (none when it is empty).
+    virtual void TextAnalyzed() {}
+    // The analysis of a sentence: the one kept, or made now and kept.
+    ZelRef<IZelSentenceItem> SentenceAnalysis(int index);
 
 private:
     void CreateModeActions();
@@ -210,7 +214,6 @@ private:
     void OnCaretMoved();
     void ShowWordAt(int position);
     void SelectWord(int offset);
-    ZelRef<IZelSentenceItem> SentenceAnalysis(int index);
     void ShowSentence(int index);
     void ShowInTree(IZelSentenceItem* analysis);
     void Refresh();

@@ -65,9 +65,12 @@ protected:
         QStringList unnamed;
         Main().show();
         Main().LookUp("Le case sono belle.");
-        for (const char* mode : {"ViewFreeTextAction", "ViewLemmaListAction",
-                                 "ViewLemmaSearchAction", "ViewWordFormSearchAction"}) {
+        for (const char* mode :
+             {"ViewFreeTextAction", "ViewLemmaListAction", "ViewLemmaSearchAction",
+              "ViewWordFormSearchAction", "ViewTaggerAction"}) {
             Main().FindAction(mode)->trigger();
+            if (Main().GUIMode() == ZelModeTagger) // its words, tagged
+                Main().FindAction("ActionsAnalyzeAction")->trigger();
             QApplication::processEvents();
             QStringList found;
             CollectUnnamed(QAccessible::queryAccessibleInterface(&Main()), found);
@@ -190,8 +193,10 @@ TEST_F(TAccessibilityTest, TabReachesEveryControlWithAVisibleFocus) {
     Main().LookUp("Le case sono belle.");
     QStringList missed, unseen;
     for (const char* mode : {"ViewFreeTextAction", "ViewLemmaListAction", "ViewLemmaSearchAction",
-                             "ViewWordFormSearchAction"}) {
+                             "ViewWordFormSearchAction", "ViewTaggerAction"}) {
         Main().FindAction(mode)->trigger();
+        if (Main().GUIMode() == ZelModeTagger)
+            Main().FindAction("ActionsAnalyzeAction")->trigger();
         QApplication::processEvents();
         std::vector<QWidget*> chain = TabChain();
         for (QWidget* widget : Main().findChildren<QWidget*>()) {

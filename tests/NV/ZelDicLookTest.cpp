@@ -116,7 +116,7 @@ void SetTextSize(int size) {
 // ----- modes, settings, languages ----------------------------------------------------------
 
 // "GUIMode" is honoured only for a mode the pair offers: Advanced Search needs a dictionary
-// with query fields (none with "nl"), Tagger a product that has a tagger.
+// with query fields (none with "nl"), Tagger a morphology.
 TEST_F(TDicLookTest, SavedModeIsHonouredOnlyWhenAvailable) {
     WriteLocale(9);
     ASSERT_TRUE(StartWithMode(2));
@@ -135,15 +135,14 @@ TEST_F(TDicLookTest, SavedModeIsHonouredOnlyWhenAvailable) {
     EXPECT_FALSE(Main().FindAction("ViewLemmaListAction")->isEnabled());
     Startup.reset();
 
-    ZelSetCommandLine(std::vector<std::string>{"-ns"});
     ASSERT_TRUE(StartWithMode(3));
     EXPECT_EQ(Main().GUIMode(), ZelModeFreeText);
     EXPECT_FALSE(Main().FindAction("ViewTaggerAction")->isEnabled());
-    // A product that declares a tagger gets the mode once the pair has a morphology.
-    Main().SetTaggerAvailable(true);
-    Main().ReloadDictionaries();
-    ASSERT_TRUE(Main().FindAction("ViewTaggerAction")->isEnabled());
-    Main().FindAction("ViewTaggerAction")->trigger();
+    Startup.reset();
+
+    // The product declares a tagger: the pair's morphology enables the mode.
+    ZelSetCommandLine(std::vector<std::string>{"-ns"});
+    ASSERT_TRUE(StartWithMode(3));
     EXPECT_EQ(Main().GUIMode(), ZelModeTagger);
     EXPECT_TRUE(Main().IsTaggerMode());
     EXPECT_TRUE(Main().SourceEdit()->isVisible());

@@ -2,7 +2,8 @@
 // NV does (the same start-up, on the installation of its build) and, once the main window
 // is up, grabs the splash, the main window and the analysis panes into PNG files of the
 // folder given, named after the interface language ("splash.png", "main-en.png",
-// "tree-it.png" …). Run it under a display (scripts/screenshots.sh runs it under Xvfb).
+// "tree-it.png", "tagger-en.png" …). Run it under a display (scripts/screenshots.sh runs it
+// under Xvfb).
 //
 //   zelshots FOLDER [LANGUAGE-SUFFIX]
 #include "ZelBaseDataModule.h"
@@ -32,6 +33,7 @@
 #include "ZelSettingsStore.h"
 #include "ZelShadowHint.h"
 #include "ZelSplash.h"
+#include "ZelTaggerViewUnit.h"
 #include "ZelViewManagerUnit.h"
 #include "ZelWordFormQueryUnit.h"
 
@@ -419,6 +421,23 @@ void RunSearch(TZelLXQueryFrame& editor) {
     QApplication::processEvents();
 }
 
+// Tagger mode on two Italian sentences, the keys on "file" (a word with two readings).
+bool ShootTagger(TZelNVMainForm& main, const QString& path) {
+    main.FindAction("ViewTaggerAction")->trigger();
+    if (main.GUIMode() != ZelModeTagger) {
+        std::puts("Tagger mode is not available");
+        return false;
+    }
+    main.SourceEdit()->setPlainText("I file sono nella cartella. Il programma lo stacca.");
+    main.FindAction("ActionsAnalyzeAction")->trigger();
+    TZelTaggerView& tagger = *main.TaggerView();
+    main.activateWindow();
+    tagger.setFocus();
+    QTest::keyClick(&tagger, Qt::Key_Right);
+    QTest::qWait(200); // the run panel's button is laid out for Analyze again
+    return Save(main, path);
+}
+
 // The main window in each of its modes: the headword list positioned by typing, an advanced
 // search for the headwords translated "house", the anagrams of "rota" among every form.
 bool ShootModes(TZelNVMainForm& main, const QString& folder, const QString& suffix) {
@@ -454,6 +473,7 @@ bool ShootModes(TZelNVMainForm& main, const QString& folder, const QString& suff
     }
     ShownPage(main);
     ok = Save(main, folder + "/mode-wordform-" + suffix + ".png") && ok;
+    ok = ShootTagger(main, folder + "/tagger-" + suffix + ".png") && ok;
     main.FindAction("ViewFreeTextAction")->trigger();
     return ok;
 }
