@@ -11,7 +11,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/release"
 filter="${1:-.}"
 "$root/scripts/install-deps.sh" >&2
-apt_extra=(lttoolbox apertium-cat-ita hunspell hunspell-it fortunes-it)
+apt_extra=(lttoolbox apertium cg3 apertium-cat-ita hunspell hunspell-it fortunes-it)
 echo "Peer benchmarks need: ${apt_extra[*]} (skipped when missing)" >&2
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVEL_BENCH=ON \
     -DNORVEL_TESTS=OFF >&2

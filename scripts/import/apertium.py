@@ -65,6 +65,8 @@ def category(tags, lemma=""):
         return "adv"
     if first == "pr":
         return "pre"
+    if first == "rel" and "adv" in tags:
+        return "adv"  # "dove", "come" relative: adverbs, as the dictionary labels them
     if first in ("prn", "rel"):
         return "pron"
     if first.startswith("cnj"):
@@ -201,6 +203,11 @@ def reading_of(language, analysis, form, name_kinds=None):
         name_kinds.setdefault(lemma, set()).add(tags[1] if len(tags) > 1 else "")
     if language == "en" and lemma == "must" and " " in form:
         lemma = "have to"  # "has to", "had to": the headword the dictionary has
+    if tags[0] == "rel" and code == "adv":
+        # A relative adverb; "quando" opening a clause is the conjunction.
+        if language == "it" and lemma == "quando":
+            return (form, lemma, "conj", "congiunzione subordinativa")
+        return (form, lemma, code, "avverbio relativo" if language == "it" else "relative adverb")
     if (lemma, code) in CONVENTIONS.get(language, {}):
         lemma, code, description = CONVENTIONS[language][(lemma, code)]
         return (form, lemma, code, description or describe(language, tags))

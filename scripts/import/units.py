@@ -117,11 +117,47 @@ def with_articles(code, form):
             yield f"{start} {joined}"
 
 
-def unit_readings(code, headwords, verbs):
+PREPOSITIONS = {
+    "it": {"a", "di", "da", "in", "con", "su", "per", "tra", "fra", "d'", "al", "del", "nel",
+           "sul", "dal", "col", "all'", "dell'", "nell'", "dall'", "sull'"},
+    "en": {"at", "in", "on", "by", "for", "of", "to", "with", "from", "as", "under", "into"},
+}
+
+
+def guessed_category(code, headword):
+    """The category of a phrase the dictionary labels with none: one that opens with a
+    preposition is a prepositional phrase when it ends in one ("a seguito di", "in order
+    to"), else adverbial ("d'altra parte", "on the other hand"); the others noun phrases."""
+    words = headword.replace("'", "' ").split()
+    if words[0] in PREPOSITIONS[code] or words[0].rstrip("'") + "'" in PREPOSITIONS[code]:
+        return "pre" if words[-1] in PREPOSITIONS[code] else "adv"
+    return "n"
+
+
+ARTICLES = {"it": {"il", "lo", "la", "i", "gli", "le", "l'", "un", "uno", "una", "un'"},
+            "en": {"the", "a", "an"}}
+BE = {"it": "essere", "en": "be"}
+
+
+def grammatical(code, headword, verbs, nouns):
+    """Whether a phrase is grammar that running text writes as its plain words: an article
+    before one word that is no noun ("the most", "gli altri"; "una volta" and "l'altro
+    ieri" stay), the existential
+    "there is", "ci sono", and "be" with one word after it ("be useful", "è tutto")."""
+    words = headword.replace("'", "' ").split()
+    be = {BE[code]} | {form for form, _ in verbs.get(BE[code], [])}
+    if len(words) == 2 and words[0] in ARTICLES[code] and words[1] not in nouns:
+        return True
+    if words[0] == ("ci" if code == "it" else "there") and words[1] in be:
+        return True
+    return code == "it" and words[0] == "c'" or (len(words) == 2 and words[0] in be)
+
+
+def unit_readings(code, headwords, verbs, nouns=frozenset()):
     for headword, category in sorted(headwords.items()):
         if not re.fullmatch(r"[^\W\d_]+(?:['\- ][^\W\d_]+)*'?", headword) or not fits(headword):
             continue
-        if headword in COMPOSITIONAL[code]:
+        if headword in COMPOSITIONAL[code] or grammatical(code, headword, verbs, nouns):
             continue
         first, _, rest = headword.partition(" ")
         if rest and category in ("", "v") and first in verbs:
@@ -129,7 +165,7 @@ def unit_readings(code, headwords, verbs):
                 for written in with_articles(code, f"{form} {rest}"):
                     yield written, headword, "v", description
         else:
-            category = category or "n"
+            category = category or guessed_category(code, headword)
             for written in with_articles(code, headword):
                 yield written, headword, category, DESCRIPTIONS[code][category]
 
@@ -142,7 +178,10 @@ def main():
         words = real_words(code, verbs)
         verbs = {lemma: [(f, d) for f, d in readings if f in words]
                  for lemma, readings in verbs.items()}
-        lines = sorted({"\t".join(r) + "\n" for r in unit_readings(code, headwords, verbs)
+        nouns = {form for form, _, category, _ in
+                 sources.lexicon_readings(os.path.join(data, "morph", f"{code}.tsv.xz"))
+                 if category == "n"}
+        lines = sorted({"\t".join(r) + "\n" for r in unit_readings(code, headwords, verbs, nouns)
                         if fits(r[0])})
         units = {line.split("\t")[1] for line in lines}
         with lzma.open(os.path.join(data, "morph", f"{code}-units.tsv.xz"), "wt",

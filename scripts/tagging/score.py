@@ -9,7 +9,9 @@ A word is right in lemma when the first reading's lemma is the judged one, and r
 lemma and part of speech when its category is too. A word the analyser does not know, or
 knows only as a word of the other language or an address (a reading without a category),
 is read as a noun named by itself, a number as a numeral (adj). A word read inside a
-multi-word unit is right when the judges put it in that unit. "should", "would", "could",
+multi-word unit is right when the judges put one of the unit's words in that unit, or in
+an expression the unit holds or is held by ("fare riferimento a" read where the judges
+wrote "fare riferimento"). "should", "would", "could",
 "might" and "people" count as the lemmas the lexicon gives them (shall, will, can, may,
 person).
 
@@ -67,12 +69,22 @@ def norm(lemma):
     return SAME_LEMMA.get(lemma.lower(), lemma.lower())
 
 
-def judge(gold_word, reading, unit_lemma):
+def contains(longer, shorter):
+    return bool(shorter) and f" {norm(shorter)} " in f" {norm(longer)} "
+
+
+def unit_fits(unit_lemma, units_of_covered_words):
+    """Whether a unit the system read over some words is the expression the judges named
+    there, or holds it with a word more ("fare riferimento a" for "fare riferimento")."""
+    return any(contains(unit_lemma, u) or contains(u, unit_lemma)
+               for u in units_of_covered_words)
+
+
+def judge(gold_word, reading, unit_lemma, unit_right=False):
     """(lemma right, lemma and category right) of a system's reading of one gold word."""
     form, lemma, category, unit = gold_word
     if unit_lemma is not None:
-        right = norm(unit) == norm(unit_lemma)
-        return right, right
+        return unit_right, unit_right
     if reading is None or not reading[1]:  # unknown: a noun (or numeral) named by itself
         right = norm(lemma) == norm(reading[0] if reading and reading[0] else form)
         default = "adj" if re.fullmatch(r"[\d.,]+", form) else "n"
@@ -160,13 +172,16 @@ def score(language, sentences, systems, errors):
                                 if it[0] <= span[0] < it[1]]
                     if covering:
                         start, end, reading, unit = covering[0]
+                        covered = [g[3] for g, sp in zip(gold, gold_spans)
+                                   if sp and start <= sp[0] < end]
                         if name == "apertium":
                             surface, analysis = reading, unit
                             part = sum(1 for s in gold_spans
                                        if s and start <= s[0] < span[0])
                             reading = apertium_reading(language, surface, analysis, part)
                             unit = reading[0] if reading and " " in surface else None
-                        verdict = judge(gold_word, reading, unit)
+                        verdict = judge(gold_word, reading, unit,
+                                        unit is not None and unit_fits(unit, covered))
                         shown = f"{unit} (unit)" if unit else (
                             f"{reading[0]} [{reading[1]}]" if reading else "unknown")
                 totals[name][0] += verdict[0]

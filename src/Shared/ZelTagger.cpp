@@ -138,6 +138,11 @@ double Count(const std::string& text, const std::string& where) {
     return std::stod(text);
 }
 
+// A count as the model file writes it: digits, at most nine of them.
+std::string Whole(double count) {
+    return std::to_string(std::min<long long>((long long)count, 999999999));
+}
+
 int TagNumber(const std::string& text, int tags, const std::string& where) {
     double n = Count(text, where);
     if (n >= tags)
@@ -240,17 +245,18 @@ std::string ZelTrainTagger(const std::string& corpus, const std::string& corpusN
     std::ostringstream out;
     out << ModelHeader << "\n";
     for (size_t t = 0; t < names.size(); ++t)
-        out << "t\t" << names[t] << "\t" << unigrams[int(t)] << "\t" << hapax[int(t)] << "\n";
+        out << "t\t" << names[t] << "\t" << Whole(unigrams[int(t)]) << "\t" << Whole(hapax[int(t)])
+            << "\n";
     for (const auto& [k, count] : bigrams)
-        out << "b\t" << k.first << "\t" << k.second << "\t" << count << "\n";
+        out << "b\t" << k.first << "\t" << k.second << "\t" << Whole(count) << "\n";
     for (const auto& [k, count] : trigrams)
         out << "3\t" << std::get<0>(k) << "\t" << std::get<1>(k) << "\t" << std::get<2>(k) << "\t"
-            << count << "\n";
+            << Whole(count) << "\n";
     // Words met once say little of themselves: they count in the tags' openness above.
     for (const auto& [k, count] : lexical)
         if (formCounts[std::get<0>(k)] > 1)
             out << "w\t" << std::get<0>(k) << "\t" << std::get<1>(k) << "\t" << std::get<2>(k)
-                << "\t" << count << "\n";
+                << "\t" << Whole(count) << "\n";
     return out.str();
 }
 

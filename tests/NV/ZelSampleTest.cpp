@@ -274,7 +274,26 @@ TEST_F(TSampleTest, MultiWordUnitsReadAsOne) {
              {"DM4KNVEN1", "DD6KNV1_ENIT", u"The plane took off.", "take off", true, "plane"},
              {"DM4KNVEN1", "DD6KNV1_ENIT", u"By the way, it works.", "by the way", true, "work"},
              {"DM4KNVEN1", "DD6KNV1_ENIT", u"An ice cream in New York.", "ice cream", true, "a"},
-             {"DM4KNVEN1", "DD6KNV1_ENIT", u"I gave it to her.", "to her", false, "her"}}) {
+             {"DM4KNVEN1", "DD6KNV1_ENIT", u"I gave it to her.", "to her", false, "her"},
+             // The fixed expressions of running text, in their inflected forms.
+             {"DM4KNVIT1", "DD6KNV1_ITEN", u"Mele, pere e così via.", "e così via", true, "mela"},
+             {"DM4KNVIT1", "DD6KNV1_ITEN", u"D'altra parte, piove.", "d'altra parte", true,
+              "piovere"},
+             {"DM4KNVIT1", "DD6KNV1_ITEN", u"Di solito esce presto.", "di solito", true, "uscire"},
+             {"DM4KNVIT1", "DD6KNV1_ITEN", u"Lo mette in primo piano.", "in primo piano", true,
+              "mettere"},
+             {"DM4KNVIT1", "DD6KNV1_ITEN", u"Vale a partire da domani.", "a partire da", true,
+              "domani"},
+             {"DM4KNVIT1", "DD6KNV1_ITEN", u"Chiude a seguito del guasto.", "a seguito di", true,
+              "guasto"},
+             {"DM4KNVIT1", "DD6KNV1_ITEN", u"Parla piano in modo da non svegliarlo.", "in modo da",
+              true, "parlare"},
+             {"DM4KNVEN1", "DD6KNV1_ENIT", u"She made sure of it.", "make sure", true, "she"},
+             {"DM4KNVEN1", "DD6KNV1_ENIT", u"In order to win, train.", "in order to", true, "win"},
+             {"DM4KNVEN1", "DD6KNV1_ENIT", u"On the other hand, it works.", "on the other hand",
+              true, "work"},
+             {"DM4KNVEN1", "DD6KNV1_ENIT", u"They ran out of milk.", "run out of", true, "milk"},
+             {"DM4KNVEN1", "DD6KNV1_ENIT", u"That is why it works.", "that is", false, "why"}}) {
         ZelRef<IZelDicMorph> morph = ZelQuery<IZelDicMorph>(Dic(c.Morphology));
         ZelRef<IZelDic> dic = Dic(c.Dictionary);
         ASSERT_TRUE(morph && dic);
@@ -329,6 +348,87 @@ TEST_F(TSampleTest, ReadingsComeCommonestFirst) {
         std::vector<std::vector<std::string>> words = LemmasByWord(*morph->Analyze(c.Sentence));
         ASSERT_LT(c.Word, words.size()) << ZelWideToUtf8(c.Sentence);
         EXPECT_EQ(words[c.Word], c.Lemmas) << ZelWideToUtf8(c.Sentence) << ", word " << c.Word;
+    }
+}
+
+// The first reading of each word, "lemma [category]" (a unit's lemma for a unit).
+std::vector<std::string> FirstReadings(IZelSentenceItem& sentence) {
+    std::vector<std::string> words;
+    for (int32_t i = 0; i < sentence.GetCount(); ++i) {
+        ZelRef<IZelSentenceItem> word = sentence.GetItem(i);
+        if (word->GetKind() == ZelItemAlternatives && word->GetCount() > 0)
+            word = word->GetItem(0);
+        if (word->GetKnown())
+            words.push_back(ZelWideToUtf8(word->GetLemma()) + word->GetCatSuffix());
+    }
+    return words;
+}
+
+// Each word is read first as what it is in its sentence: a noun or an adjective after an
+// article, a pronoun before a verb, a capitalised word opening a sentence as the common word.
+TEST_F(TSampleTest, ReadingsInContext) {
+    struct TCase {
+        const char* Morphology;
+        std::u16string Sentence;
+        size_t Word; // among the known words, punctuation left out
+        std::string Reading;
+    };
+    for (const TCase& c :
+         std::vector<TCase>{// An article, then a noun or an adjective the verb would claim.
+                            {"DM4KNVIT1", u"I file sono nella cartella.", 1, "file [n]"},
+                            {"DM4KNVIT1", u"Il programma funziona bene.", 1, "programma [n]"},
+                            {"DM4KNVIT1", u"Il lavoro è finito.", 1, "lavoro [n]"},
+                            {"DM4KNVIT1", u"Ho letto il testo.", 3, "testo [n]"},
+                            {"DM4KNVIT1", u"Ne ho fatto una copia.", 4, "copia [n]"},
+                            {"DM4KNVIT1", u"Il telefono squilla.", 1, "telefono [n]"},
+                            {"DM4KNVIT1", u"Usa il software libero.", 3, "libero [adj]"},
+                            {"DM4KNVIT1", u"La casa è bella.", 0, "il [art]"},
+                            {"DM4KNVIT1", u"Ho fatto la spesa.", 3, "spesa [n]"},
+                            {"DM4KNVEN1", u"The program runs.", 1, "program [n]"},
+                            {"DM4KNVEN1", u"Make a list of the changes.", 2, "list [n]"},
+                            {"DM4KNVEN1", u"The will of the people.", 1, "will [n]"},
+                            // A clitic pronoun before its verb.
+                            {"DM4KNVIT1", u"Il programma lo stacca.", 2, "lo [pron]"},
+                            {"DM4KNVIT1", u"Il programma lo stacca.", 3, "staccare [v]"},
+                            {"DM4KNVIT1", u"La vedo domani.", 0, "lo [pron]"},
+                            {"DM4KNVIT1", u"Lo so.", 0, "lo [pron]"},
+                            {"DM4KNVEN1", u"You will see.", 1, "will [v]"},
+                            // A capitalised word opening a sentence, and "che" after a verb.
+                            {"DM4KNVIT1", u"Nella casa c'è luce.", 0, "in [pre]"},
+                            {"DM4KNVIT1", u"Si noti che funziona.", 2, "che [conj]"},
+                            {"DM4KNVIT1", u"Il lavoro che fai.", 2, "che [pron]"},
+                            {"DM4KNVEN1", u"You know it.", 0, "you [pron]"},
+                            // A possessive, a modal phrase, a possessive adjective.
+                            {"DM4KNVEN1", u"The shell's prompt.", 2, "'s [suf]"},
+                            {"DM4KNVEN1", u"You have to go.", 1, "have to [v]"},
+                            {"DM4KNVIT1", u"Il loro lavoro è finito.", 1, "loro [adj]"}}) {
+        ZelRef<IZelDicMorph> morph = ZelQuery<IZelDicMorph>(Dic(c.Morphology));
+        ASSERT_TRUE(morph);
+        std::vector<std::string> words = FirstReadings(*morph->Analyze(c.Sentence));
+        ASSERT_LT(c.Word, words.size()) << ZelWideToUtf8(c.Sentence);
+        EXPECT_EQ(words[c.Word], c.Reading) << ZelWideToUtf8(c.Sentence) << ", word " << c.Word;
+    }
+}
+
+// A word typed alone has no context: the reading whose lemma is the word itself comes first
+// (the noun "viaggio", not the verb "viaggiare"), then the commonest.
+TEST_F(TSampleTest, AWordAloneIsFirstItsOwnLemma) {
+    for (const auto& [morphology, word, reading] :
+         std::vector<std::tuple<const char*, std::u16string, std::string>>{
+             {"DM4KNVIT1", u"viaggio", "viaggio [n]"},
+             {"DM4KNVIT1", u"cena", "cena [n]"},
+             {"DM4KNVIT1", u"consiglio", "consiglio [n]"},
+             {"DM4KNVIT1", u"spesa", "spesa [n]"},
+             {"DM4KNVIT1", u"sporco", "sporco [adj]"},
+             {"DM4KNVIT1", u"lavoro", "lavoro [n]"},
+             {"DM4KNVIT1", u"sono", "essere [v]"},
+             {"DM4KNVEN1", u"houses", "house [n]"},
+             {"DM4KNVEN1", u"run", "run [v]"}}) {
+        ZelRef<IZelDicMorph> morph = ZelQuery<IZelDicMorph>(Dic(morphology));
+        ASSERT_TRUE(morph);
+        std::vector<std::string> words = FirstReadings(*morph->Analyze(word));
+        ASSERT_EQ(words.size(), 1u) << ZelWideToUtf8(word);
+        EXPECT_EQ(words[0], reading) << ZelWideToUtf8(word);
     }
 }
 

@@ -286,6 +286,16 @@ TEST(HostileKit, DamagedMorphologyFilesAreNamed) {
     EXPECT_EQ(dialogs->Shown, (std::vector<std::string>{base + "_rank.kv0:2: '\\x7F"
                                                                "ELF\\x02\\x01\\x01' holds a "
                                                                "control character"}));
+    // A damaged model of the reading in context is reported once; words are still analysed.
+    WriteBytes(base + "_rank.kv0", "casa\r\n");
+    WriteBytes(base + "_tag.kv0", "norvel-tagger 1\nt\t<s>\t0\t0\nb\t7\t0\t1\n");
+    dialogs->Shown.clear();
+    ZelRef<TZelDM4> untagged = ZelMake<TZelDM4>("DM4KNVIT1", description);
+    EXPECT_TRUE(untagged->Analyze(u"la casa"));
+    EXPECT_TRUE(untagged->Analyze(u"le case"));
+    EXPECT_EQ(dialogs->Shown,
+              (std::vector<std::string>{base + "_tag.kv0:3: a tag number beyond the tags "
+                                               "listed before it"}));
     ZelSetDialogs(previous);
 }
 

@@ -193,3 +193,22 @@ class LemmasAndFamilies(unittest.TestCase):
                 ("must<vbmod><pres>", "has to", ("has to", "have to", "v"))]:
             language = "en" if form == "has to" else "it"
             self.assertEqual(apertium.reading_of(language, analysis, form)[:3], reading)
+
+
+class Units(unittest.TestCase):
+    def test_grammar_is_not_read_as_a_unit_and_idioms_are(self):
+        import units
+        verbs = {"be": [("is", ""), ("are", "")], "essere": [("è", ""), ("sono", "")]}
+        nouns = {"volta", "lot", "ieri"}
+        for language, phrase, grammar in [
+                ("en", "the most", True), ("en", "there is", True), ("en", "be useful", True),
+                ("en", "a lot", False), ("en", "be able to", False),
+                ("it", "gli altri", True), ("it", "ci sono", True), ("it", "è tutto", True),
+                ("it", "c'è", True), ("it", "una volta", False), ("it", "l'altro ieri", False),
+                ("it", "di solito", False)]:
+            self.assertEqual(units.grammatical(language, phrase, verbs, nouns), grammar, phrase)
+        for language, phrase, category in [("it", "d'altra parte", "adv"),
+                                           ("it", "a seguito di", "pre"),
+                                           ("en", "on the other hand", "adv"),
+                                           ("it", "sistema operativo", "n")]:
+            self.assertEqual(units.guessed_category(language, phrase), category, phrase)
