@@ -134,34 +134,52 @@ def guessed_category(code, headword):
     return "n"
 
 
+# The stems of contractions ("it's", "we'll", "I'd"), which text cuts at the apostrophe.
+CONTRACTED = {"s", "ll", "ve", "d", "re", "m", "t"}
 ARTICLES = {"it": {"il", "lo", "la", "i", "gli", "le", "l'", "un", "uno", "una", "un'"},
             "en": {"the", "a", "an"}}
 BE = {"it": "essere", "en": "be"}
 
 
-def grammatical(code, headword, verbs, nouns):
+SUBJECTS = {"it": {"io", "tu", "lui", "lei", "noi", "voi", "loro", "ecco"},
+            "en": {"i", "you", "he", "she", "it", "we", "they", "here"}}
+
+
+def grammatical(code, headword, verbs, words_by_category):
     """Whether a phrase is grammar that running text writes as its plain words: an article
-    before one word that is no noun ("the most", "gli altri"; "una volta" and "l'altro
-    ieri" stay), the existential
-    "there is", "ci sono", and "be" with one word after it ("be useful", "è tutto")."""
+    before one word that is not only a noun ("the most", "the following", "gli altri";
+    "una volta" and "l'altro ieri" stay), a subject and its verb ("you know", "it takes",
+    "here is"), a verb and the preposition of its object ("refer to", "wait for"; "give
+    up" and "carry on" stay, their particle is also an adverb), the existential "there
+    is", "ci sono", and "be" with one word after it ("be useful", "è tutto")."""
     words = headword.replace("'", "' ").split()
     be = {BE[code]} | {form for form, _ in verbs.get(BE[code], [])}
-    if len(words) == 2 and words[0] in ARTICLES[code] and words[1] not in nouns:
+    nouns, others = words_by_category.get("n", set()), words_by_category.get("other", set())
+    prepositions = words_by_category.get("pre", set()) - words_by_category.get("adv", set())
+    if len(words) == 2 and words[0] in ARTICLES[code] and \
+            (words[1] not in nouns or words[1] in others):
+        return True
+    if len(words) == 2 and words[0] in SUBJECTS[code]:
+        return True
+    if len(words) == 2 and words[0] in verbs and words[1] in prepositions:
         return True
     if words[0] == ("ci" if code == "it" else "there") and words[1] in be:
         return True
     return code == "it" and words[0] == "c'" or (len(words) == 2 and words[0] in be)
 
 
-def unit_readings(code, headwords, verbs, nouns=frozenset()):
+def unit_readings(code, headwords, verbs, words_by_category=None):
     for headword, category in sorted(headwords.items()):
         if not re.fullmatch(r"[^\W\d_]+(?:['\- ][^\W\d_]+)*'?", headword) or not fits(headword):
             continue
-        if headword in COMPOSITIONAL[code] or grammatical(code, headword, verbs, nouns):
+        if headword in COMPOSITIONAL[code] or \
+                grammatical(code, headword, verbs, words_by_category or {}):
             continue
         first, _, rest = headword.partition(" ")
         if rest and category in ("", "v") and first in verbs:
             for form, description in verbs[first]:
+                if form in CONTRACTED:
+                    continue  # "'s time" is "it is time", not "have time"
                 for written in with_articles(code, f"{form} {rest}"):
                     yield written, headword, "v", description
         else:
@@ -178,10 +196,14 @@ def main():
         words = real_words(code, verbs)
         verbs = {lemma: [(f, d) for f, d in readings if f in words]
                  for lemma, readings in verbs.items()}
-        nouns = {form for form, _, category, _ in
-                 sources.lexicon_readings(os.path.join(data, "morph", f"{code}.tsv.xz"))
-                 if category == "n"}
-        lines = sorted({"\t".join(r) + "\n" for r in unit_readings(code, headwords, verbs, nouns)
+        words_by_category = collections.defaultdict(set)
+        for form, _, category, _ in sources.lexicon_readings(
+                os.path.join(data, "morph", f"{code}.tsv.xz")):
+            words_by_category[category].add(form)
+            if category != "n":
+                words_by_category["other"].add(form)
+        lines = sorted({"\t".join(r) + "\n"
+                        for r in unit_readings(code, headwords, verbs, words_by_category)
                         if fits(r[0])})
         units = {line.split("\t")[1] for line in lines}
         with lzma.open(os.path.join(data, "morph", f"{code}-units.tsv.xz"), "wt",

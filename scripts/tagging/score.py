@@ -8,7 +8,8 @@ apertium-tagger -g) with its analyses written as the lexicon's readings
 A word is right in lemma when the first reading's lemma is the judged one, and right in
 lemma and part of speech when its category is too. A word the analyser does not know, or
 knows only as a word of the other language or an address (a reading without a category),
-is read as a noun named by itself, a number as a numeral (adj). A word read inside a
+is read as a noun (or an abbreviation: the reader is shown no category) named by itself, a
+number as a numeral (adj). A word read inside a
 multi-word unit is right when the judges put one of the unit's words in that unit, or in
 an expression the unit holds or is held by ("fare riferimento a" read where the judges
 wrote "fare riferimento"). "should", "would", "could",
@@ -87,8 +88,8 @@ def judge(gold_word, reading, unit_lemma, unit_right=False):
         return unit_right, unit_right
     if reading is None or not reading[1]:  # unknown: a noun (or numeral) named by itself
         right = norm(lemma) == norm(reading[0] if reading and reading[0] else form)
-        default = "adj" if re.fullmatch(r"[\d.,]+", form) else "n"
-        return right, right and category == default
+        shown = ("adj",) if re.fullmatch(r"[\d.,]+", form) else ("n", "abbr")
+        return right, right and category in shown
     right = norm(reading[0]) == norm(lemma)
     return right, right and reading[1] == category
 

@@ -15,7 +15,9 @@ tagger's evaluation text (docs/eval/, the New Maintainers' Guide) is not part of
 
 Two faults of the pipeline's choices are mended by rule before training (correct_teacher):
 a capitalised word opening a sentence read as a name though it is a common word, and the
-Italian "che" read as the relative pronoun where it is the conjunction.
+Italian "che" read as the relative pronoun where it is the conjunction. The first 3,200
+words or so (the references' opening sentences) are corrected by hand
+(data/morph/<lang>-tagged-hand.tsv) and count five times.
 
 Lines: "form<TAB>lemma<TAB>category<TAB>description"; a word the analyser does not know
 has an empty lemma, category and description; punctuation has the category "pun"; a blank
@@ -226,6 +228,55 @@ def correct_teacher(language, lines):
     return corrected
 
 
+HAND_WEIGHT = 5
+
+
+def with_hand_corrections(language, lines):
+    """The first sentences as corrected by hand (data/morph/<lang>-tagged-hand.tsv) in place
+    of the pipeline's, and counted HAND_WEIGHT times, so that the pipeline's systematic
+    faults in technical prose weigh less; a word the judges changed without a description
+    takes the lexicon's reading of it."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "morph",
+                        f"{language}-tagged-hand.tsv")
+    if not os.path.exists(path):
+        return lines
+    with open(path, encoding="utf-8") as f:
+        hand = [line.rstrip("\n") for line in f if not line.startswith("#")]
+    hand_sentences = [s for s in sentences_of(hand) if s]
+    described = descriptions(language)
+    fixed = []
+    for sentence in hand_sentences:
+        for token in sentence:
+            token += [""] * (4 - len(token))
+            if token[1] and token[2] not in ("", "pun") and not token[3]:
+                token[3] = described.get((token[0].lower(), token[1], token[2]), "")
+        fixed.append(sentence)
+    ours = [s for s in sentences_of(lines) if s]
+    for mine, theirs in zip(ours, fixed):
+        if [t[0] for t in mine] != [t[0] for t in theirs]:
+            sys.exit(f"{path}: the hand-corrected sentences are not the text's first ones "
+                     f"({' '.join(t[0] for t in theirs)})")
+    merged = fixed * HAND_WEIGHT + ours[len(fixed):]
+    out = []
+    for sentence in merged:
+        out.extend("\t".join(t) for t in sentence)
+        out.append("")
+    return out
+
+
+def descriptions(language):
+    """(form, lemma, category) -> a description the lexicon gives that reading."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "morph",
+                        f"{language}.tsv.xz")
+    found = {}
+    with lzma.open(path, "rt", encoding="utf-8") as f:
+        for line in f:
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) == 4 and not line.startswith(("@", "#")):
+                found.setdefault((fields[0], fields[1], fields[2]), fields[3])
+    return found
+
+
 def main():
     language = sys.argv[1]
     limit = int(sys.argv[2]) if len(sys.argv) > 2 else 600000
@@ -246,6 +297,7 @@ def main():
             if count >= limit:
                 break
     lines = correct_teacher(language, lines)
+    lines = with_hand_corrections(language, lines)
     header = ("# Text tagged by Apertium's disambiguator, in the lexicon's readings: "
               "scripts/tagging/tagged_corpus.py.\n")
     with lzma.open(output, "wt", encoding="utf-8", preset=9) as f:

@@ -249,6 +249,31 @@ TEST_F(TSampleTest, WordsBeyondTheAnalysersAreRead) {
     }
 }
 
+// Words of the dictionary's headwords that Apertium's analysers lack are read in their
+// forms, and a feminine noun is not also a form of a masculine one.
+TEST_F(TSampleTest, HeadwordsTheAnalysersLackAreRead) {
+    ZelRef<IZelDicMorph> italian = ZelQuery<IZelDicMorph>(Dic("DM4KNVIT1"));
+    ASSERT_TRUE(italian);
+    for (const auto& [sentence, word, readings] :
+         std::vector<std::tuple<std::u16string, size_t, std::vector<std::string>>>{
+             {u"La cartella predefinita.", 2, {"predefinito [adj]"}},
+             {u"Ti indirizzerà lui.", 1, {"indirizzare [v]"}},
+             {u"Vuole sbarazzarsene.", 1, {"sbarazzare [v]"}},
+             {u"Vattene via!", 0, {"andare [v]"}},
+             {u"Le tavole sono pronte.", 1, {"tavola [n]"}}}) {
+        ZelRef<IZelSentenceItem> analysis = italian->Analyze(sentence);
+        ASSERT_LT(word, size_t(analysis->GetCount())) << ZelWideToUtf8(sentence);
+        ZelRef<IZelSentenceItem> item = analysis->GetItem(int32_t(word));
+        std::vector<std::string> found;
+        if (item->GetKind() == ZelItemReading)
+            found.push_back(ZelWideToUtf8(item->GetLemma()) + item->GetCatSuffix());
+        for (int32_t i = 0; i < item->GetCount(); ++i)
+            found.push_back(ZelWideToUtf8(item->GetItem(i)->GetLemma()) +
+                            item->GetItem(i)->GetCatSuffix());
+        EXPECT_EQ(found, readings) << ZelWideToUtf8(sentence);
+    }
+}
+
 // Fixed expressions and phrasal verbs read as one unit whose lemma is a headword of the
 // main dictionary, in any form of their verb; a sequence that is mostly its plain words
 // keeps them.
@@ -264,10 +289,11 @@ TEST_F(TSampleTest, MultiWordUnitsReadAsOne) {
     };
     for (const TCase& c : std::vector<TCase>{
              {"DM4KNVIT1", "DD6KNV1_ITEN", u"Domani, per esempio.", "per esempio", true, "domani"},
-             {"DM4KNVIT1", "DD6KNV1_ITEN", u"Siamo d'accordo.", "d'accordo", true, "essere"},
+             {"DM4KNVIT1", "DD6KNV1_ITEN", u"Siamo d'accordo su tutto.", "essere d'accordo", true,
+              "tutto"},
              {"DM4KNVIT1", "DD6KNV1_ITEN", u"Piove a causa del vento.", "a causa di", true,
               "vento"},
-             {"DM4KNVIT1", "DD6KNV1_ITEN", u"Facevano causa al vicino.", "fare causa", true,
+             {"DM4KNVIT1", "DD6KNV1_ITEN", u"Facevano causa al vicino.", "fare causa a", true,
               "vicino"},
              {"DM4KNVIT1", "DD6KNV1_ITEN", u"Un giorno di pioggia.", "un giorno", false, "giorno"},
              {"DM4KNVEN1", "DD6KNV1_ENIT", u"She gave up.", "give up", true, "she"},
@@ -383,7 +409,7 @@ TEST_F(TSampleTest, ReadingsInContext) {
                             {"DM4KNVIT1", u"Il telefono squilla.", 1, "telefono [n]"},
                             {"DM4KNVIT1", u"Usa il software libero.", 3, "libero [adj]"},
                             {"DM4KNVIT1", u"La casa è bella.", 0, "il [art]"},
-                            {"DM4KNVIT1", u"Ho fatto la spesa.", 3, "spesa [n]"},
+                            {"DM4KNVIT1", u"La spesa è alta.", 1, "spesa [n]"},
                             {"DM4KNVEN1", u"The program runs.", 1, "program [n]"},
                             {"DM4KNVEN1", u"Make a list of the changes.", 2, "list [n]"},
                             {"DM4KNVEN1", u"The will of the people.", 1, "will [n]"},

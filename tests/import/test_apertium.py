@@ -198,10 +198,14 @@ class LemmasAndFamilies(unittest.TestCase):
 class Units(unittest.TestCase):
     def test_grammar_is_not_read_as_a_unit_and_idioms_are(self):
         import units
-        verbs = {"be": [("is", ""), ("are", "")], "essere": [("è", ""), ("sono", "")]}
-        nouns = {"volta", "lot", "ieri"}
+        verbs = {"be": [("is", ""), ("are", "")], "essere": [("è", ""), ("sono", "")],
+                 "refer": [], "give": []}
+        nouns = {"n": {"volta", "lot", "ieri", "following"}, "other": {"following"},
+                 "pre": {"to", "up"}, "adv": {"up"}}
         for language, phrase, grammar in [
                 ("en", "the most", True), ("en", "there is", True), ("en", "be useful", True),
+                ("en", "the following", True), ("en", "you know", True),
+                ("en", "refer to", True), ("en", "give up", False),
                 ("en", "a lot", False), ("en", "be able to", False),
                 ("it", "gli altri", True), ("it", "ci sono", True), ("it", "è tutto", True),
                 ("it", "c'è", True), ("it", "una volta", False), ("it", "l'altro ieri", False),
