@@ -302,6 +302,8 @@ void TZelTagger::ReadLine(const std::vector<std::string>& f, const std::string& 
 void TZelTagger::Prepare() {
     Unknown = 1;
     Punctuation = 2;
+    size_t tags = TagNames.size();
+    TransitionCache.assign(tags * tags * tags, std::numeric_limits<float>::quiet_NaN());
     History1.assign(TagNames.size(), 0);
     for (const auto& [key, count] : Bigrams)
         History1[key >> 10] += count;
@@ -374,13 +376,12 @@ std::vector<int> TZelTagger::TagsOf(IZelSentenceItem& reading) {
     return TagCache[key] = tags;
 }
 
-double TZelTagger::Emission(const std::u16string& form, int tag) const {
+double TZelTagger::Emission(const std::vector<TLexical>* counts, int tag) const {
     // P(tag | word) / P(tag): the word's own counts, smoothed towards how open the tag is.
     double open = (Hapax[size_t(tag)] + 0.5) / (HapaxTotal + 0.5 * double(TagNames.size()));
     double withTag = 0, all = 0;
-    auto found = Lexicon.find(form);
-    if (found != Lexicon.end())
-        for (const TLexical& l : found->second) {
+    if (counts)
+        for (const TLexical& l : *counts) {
             all += l.Count;
             if (l.Tag == tag)
                 withTag += l.Count;
@@ -390,7 +391,21 @@ double TZelTagger::Emission(const std::u16string& form, int tag) const {
     return std::log(given / prior);
 }
 
+const std::vector<TZelTagger::TLexical>* TZelTagger::CountsOf(const std::u16string& form) const {
+    auto found = Lexicon.find(form);
+    return found == Lexicon.end() ? nullptr : &found->second;
+}
+
 double TZelTagger::Transition(int a, int b, int c) const {
+    // Sentences ask the same few transitions again and again: each is computed once.
+    size_t tags = TagNames.size();
+    float& cached = TransitionCache[(size_t(a) * tags + size_t(b)) * tags + size_t(c)];
+    if (std::isnan(cached))
+        cached = float(ComputeTransition(a, b, c));
+    return double(cached);
+}
+
+double TZelTagger::ComputeTransition(int a, int b, int c) const {
     double p1 = (Unigrams[size_t(c)] + 0.5) / (Tokens + 0.5 * double(TagNames.size()));
     double p2 = 0, p3 = 0;
     if (History1[size_t(b)] > 0) {
@@ -416,16 +431,24 @@ double TZelTagger::LemmaCount(const std::u16string& form, int tag,
     return count;
 }
 
+double TZelTagger::EmissionOf(const TPosition& p, int tag) const {
+    for (const TCandidate& c : p.Candidates)
+        if (c.Tag == tag)
+            return c.Emission;
+    return Emission(p.Counts, tag);
+}
+
 TZelTagger::TPosition TZelTagger::Position(const ZelRef<IZelSentenceItem>& item) {
     TPosition p;
     p.Item = item;
     p.Form = LowerWide(item->GetWordForm());
     p.Word = std::any_of(p.Form.begin(), p.Form.end(), [](char16_t c) { return ZelIsLetter(c); });
+    p.Counts = CountsOf(p.Form);
     auto add = [&](int tag) {
         for (const TCandidate& c : p.Candidates)
             if (c.Tag == tag)
                 return;
-        p.Candidates.push_back({tag, Emission(p.Form, tag)});
+        p.Candidates.push_back({tag, Emission(p.Counts, tag)});
     };
     if (item->GetKind() == ZelItemReading) {
         if (item->GetKnown())
@@ -519,7 +542,7 @@ void TZelTagger::Reorder(TPosition& p, int tag, int previous2, int previous1) {
         double score = NoScore;
         for (int t : TagsOf(*reading)) {
             double s = t == tag ? std::numeric_limits<double>::max()
-                                : Transition(previous2, previous1, t) + Emission(p.Form, t);
+                                : Transition(previous2, previous1, t) + EmissionOf(p, t);
             score = std::max(score, s);
         }
         ranked.push_back({reading, score, LemmaCount(p.Form, tag, reading->GetLemma()), i});

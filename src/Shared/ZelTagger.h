@@ -47,7 +47,8 @@ private:
     };
     struct TPosition {
         ZelRef<IZelSentenceItem> Item;
-        std::u16string Form; // in small letters
+        std::u16string Form;                           // in small letters
+        const std::vector<TLexical>* Counts = nullptr; // the training text's, if any
         std::vector<TCandidate> Candidates;
         bool Reorder = false; // an alternatives item of readings
         bool Word = false;    // not punctuation
@@ -57,8 +58,11 @@ private:
     void Prepare();
     int TagId(const std::string& tag) const;
     std::vector<int> TagsOf(IZelSentenceItem& reading);
-    double Emission(const std::u16string& form, int tag) const;
+    const std::vector<TLexical>* CountsOf(const std::u16string& form) const;
+    double Emission(const std::vector<TLexical>* counts, int tag) const;
+    double EmissionOf(const TPosition& position, int tag) const;
     double Transition(int a, int b, int c) const;
+    double ComputeTransition(int a, int b, int c) const;
     double LemmaCount(const std::u16string& form, int tag, const std::u16string& lemma) const;
     TPosition Position(const ZelRef<IZelSentenceItem>& item);
     std::vector<int> BestPath(const std::vector<TPosition>& positions) const;
@@ -71,6 +75,7 @@ private:
     std::unordered_map<uint32_t, double> Bigrams, Trigrams, History2;
     std::unordered_map<std::u16string, std::vector<TLexical>> Lexicon;
     std::unordered_map<std::string, std::vector<int>> TagCache;
+    mutable std::vector<float> TransitionCache; // log P(c | a, b), computed on first use
     double Tokens = 0, HapaxTotal = 0;
     double Lambda1 = 1.0 / 3, Lambda2 = 1.0 / 3, Lambda3 = 1.0 / 3;
     int Unknown = 0, Punctuation = 0;
