@@ -420,12 +420,11 @@ double TZelTagger::ComputeTransition(int a, int b, int c) const {
     return std::log(Lambda1 * p1 + Lambda2 * p2 + Lambda3 * p3);
 }
 
-double TZelTagger::LemmaCount(const std::u16string& form, int tag,
+double TZelTagger::LemmaCount(const std::vector<TLexical>* counts, int tag,
                               const std::u16string& lemma) const {
     double count = 0;
-    auto found = Lexicon.find(form);
-    if (found != Lexicon.end())
-        for (const TLexical& l : found->second)
+    if (counts)
+        for (const TLexical& l : *counts)
             if ((tag < 0 || l.Tag == tag) && l.Lemma == lemma)
                 count += l.Count;
     return count;
@@ -510,7 +509,6 @@ std::vector<int> TZelTagger::BestPath(const std::vector<TPosition>& positions) c
     if (n == 0)
         return best;
     const auto& last = candidates(n - 1);
-    const auto& beforeLast = previous(n - 1);
     size_t bestCell = 0;
     for (size_t c = 0; c < cells[n - 1].size(); ++c)
         if (cells[n - 1][c].Score > cells[n - 1][bestCell].Score)
@@ -522,7 +520,6 @@ std::vector<int> TZelTagger::BestPath(const std::vector<TPosition>& positions) c
         best[i - 1] = int(j);
         j = size_t(z);
     }
-    (void)beforeLast;
     return best;
 }
 
@@ -545,7 +542,7 @@ void TZelTagger::Reorder(TPosition& p, int tag, int previous2, int previous1) {
                                 : Transition(previous2, previous1, t) + EmissionOf(p, t);
             score = std::max(score, s);
         }
-        ranked.push_back({reading, score, LemmaCount(p.Form, tag, reading->GetLemma()), i});
+        ranked.push_back({reading, score, LemmaCount(p.Counts, tag, reading->GetLemma()), i});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const TRanked& x, const TRanked& y) {
         if (x.Score != y.Score)
@@ -568,7 +565,7 @@ void TZelTagger::OrderAlone(TPosition& p) {
     for (int i = 0; i < item.GetCount(); ++i) {
         ZelRef<IZelSentenceItem> reading = item.GetItem(i);
         ranked.push_back({reading, LowerWide(reading->GetLemma()) == p.Form,
-                          LemmaCount(p.Form, -1, reading->GetLemma())});
+                          LemmaCount(p.Counts, -1, reading->GetLemma())});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const TRanked& x, const TRanked& y) {
         if (x.Itself != y.Itself)

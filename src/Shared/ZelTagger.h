@@ -63,7 +63,8 @@ private:
     double EmissionOf(const TPosition& position, int tag) const;
     double Transition(int a, int b, int c) const;
     double ComputeTransition(int a, int b, int c) const;
-    double LemmaCount(const std::u16string& form, int tag, const std::u16string& lemma) const;
+    double LemmaCount(const std::vector<TLexical>* counts, int tag,
+                      const std::u16string& lemma) const;
     TPosition Position(const ZelRef<IZelSentenceItem>& item);
     std::vector<int> BestPath(const std::vector<TPosition>& positions) const;
     void Reorder(TPosition& position, int tag, int previous2, int previous1);
