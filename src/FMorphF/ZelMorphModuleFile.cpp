@@ -125,6 +125,9 @@ ZelRef<IZelMorphInfo> TZelMorphModuleFile::Analyze(const std::u16string& text) {
         ZEL_ASSERT(Source[size_t(offset)] != ' ');
         // Walks from earlier tokens are of no use to later ones.
         Walks.clear();
+        WalkStart = offset;
+        size_t firstSeparator = Source.find(' ', size_t(offset));
+        FirstWordEnd = firstSeparator == std::string::npos ? size : int32_t(firstSeparator) + 1;
         TWalkResult walk = Walk(-1, offset);
         ZelRef<IZelMorphInfo> piece = walk.Result;
         int32_t end = walk.End;
@@ -204,7 +207,7 @@ TZelMorphModuleFile::TWalkResult TZelMorphModuleFile::Walk(int32_t state, int32_
                 result = Prefer(this, result, candidate);
             } else if (Source[size_t(q + i)] == ' ') {
                 int32_t end = q + i + 1;
-                if (end >= best) {
+                if (end >= best && MayEndUnit(end)) {
                     best = end;
                     result = Prefer(this, result, leaf());
                 }
@@ -217,6 +220,26 @@ TZelMorphModuleFile::TWalkResult TZelMorphModuleFile::Walk(int32_t state, int32_
     slot.Done = true;
     slot.InProgress = false;
     return slot;
+}
+
+// Whether the one-character token at the offset is a hyphen written between two words
+// ("up-to-date"), not a dash set between blanks.
+bool TZelMorphModuleFile::JoinedHyphen(int32_t at) const {
+    int32_t size = int32_t(Source.size());
+    if (at < 1 || at + 2 >= size || Source[size_t(at)] != '-' || Source[size_t(at + 1)] != ' ' ||
+        Source[size_t(at - 1)] != ' ')
+        return false;
+    // A separator stands where the blanks after its word begin: none when they are joined.
+    return Tokenizer.SourcePos(at - 1) == Tokenizer.SourcePos(at) &&
+           Tokenizer.SourcePos(at + 1) == Tokenizer.SourcePos(at + 2);
+}
+
+// A unit of several words ("keep up") is not read out of a hyphenated word: in "keeps
+// up-to-date" the "up" belongs to "up-to-date".
+bool TZelMorphModuleFile::MayEndUnit(int32_t end) const {
+    if (end <= FirstWordEnd)
+        return true;
+    return !JoinedHyphen(end) && !(WalkStart >= 2 && JoinedHyphen(WalkStart - 2));
 }
 
 // ---------------------------------------------------------------------------------------

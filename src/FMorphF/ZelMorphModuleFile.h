@@ -44,6 +44,10 @@ private:
 
     void Open(const std::string& fileName);
     TWalkResult Walk(int32_t state, int32_t q);
+    // Whether a piece of several words may end at the source offset (where its last
+    // separator ends): not inside a hyphenated word.
+    bool MayEndUnit(int32_t end) const;
+    bool JoinedHyphen(int32_t at) const;
     // Whether a word starts at offset q of the source from the state; with wholeSource, a
     // word that ends where the source ends.
     bool Accepts(int32_t state, int32_t q, bool wholeSource);
@@ -75,6 +79,9 @@ private:
     // Walks of the current token, by (state, offset): a token has few of them.
     std::vector<std::pair<uint64_t, TWalkResult>> Walks;
     TWalkResult* FindWalk(uint64_t key);
+    // Where the walks of the current token started, and where its first word ends.
+    int32_t WalkStart = 0;
+    int32_t FirstWordEnd = 0;
 
     // The enumeration under way.
     uint8_t Selection = 0;

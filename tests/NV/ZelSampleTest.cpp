@@ -319,7 +319,13 @@ TEST_F(TSampleTest, MultiWordUnitsReadAsOne) {
              {"DM4KNVEN1", "DD6KNV1_ENIT", u"On the other hand, it works.", "on the other hand",
               true, "work"},
              {"DM4KNVEN1", "DD6KNV1_ENIT", u"They ran out of milk.", "run out of", true, "milk"},
-             {"DM4KNVEN1", "DD6KNV1_ENIT", u"That is why it works.", "that is", false, "why"}}) {
+             {"DM4KNVEN1", "DD6KNV1_ENIT", u"That is why it works.", "that is", false, "why"},
+             // A unit is not read out of a hyphenated word; a dash between blanks ends it.
+             {"DM4KNVEN1", "DD6KNV1_ENIT", u"It keeps up-to-date lists.", "keep up", false, "keep"},
+             {"DM4KNVEN1", "DD6KNV1_ENIT", u"A non-ice cream dessert.", "ice cream", false,
+              "dessert"},
+             {"DM4KNVEN1", "DD6KNV1_ENIT", u"She gave up - then left.", "give up", true,
+              "leave"}}) {
         ZelRef<IZelDicMorph> morph = ZelQuery<IZelDicMorph>(Dic(c.Morphology));
         ZelRef<IZelDic> dic = Dic(c.Dictionary);
         ASSERT_TRUE(morph && dic);
