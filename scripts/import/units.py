@@ -78,14 +78,24 @@ def verb_forms(lexicon):
 
 # Headwords that running text mostly writes as their plain words ("un giorno di pioggia",
 # "a gift to her"): not read as units, so that their words keep their own entries.
-COMPOSITIONAL = {
-    "it": {"un giorno", "un tempo", "che ora", "in modo", "senza figlio", "non ci essere",
-           "ogni anno", "ogni giorno", "di oggi", "da qui"},
-    "en": {"of it", "of them", "to her", "to him", "the one", "there be no not", "old man",
-           "very good", "very bad", "first person", "last time", "every day", "every year",
-           "which one", "what time", "find again", "leave again", "be late", "that is",
-           "be necessary"},
-}
+# Phrases whose words running text reads on their own ("more than", "depend on", "in
+# questo modo"): judged by hand on the units the analysis read in the training text.
+LEFT_OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "morph",
+                        "units-left-out.tsv")
+
+
+def left_out(path=LEFT_OUT):
+    """{language: {headword}} of the phrases that are not units."""
+    result = collections.defaultdict(set)
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                code, headword = line.rstrip("\n").split("\t")[:2]
+                result[code].add(headword)
+    return result
+
+
+COMPOSITIONAL = left_out()
 
 def real_words(code, verbs):
     """The verb forms hunspell knows, where it is installed (else all of them): a verb form

@@ -216,3 +216,14 @@ class Units(unittest.TestCase):
                                            ("en", "on the other hand", "adv"),
                                            ("it", "sistema operativo", "n")]:
             self.assertEqual(units.guessed_category(language, phrase), category, phrase)
+
+    def test_phrases_judged_compositional_are_not_units(self):
+        import units
+        with open(units.LEFT_OUT, encoding="utf-8") as f:
+            for line in f:
+                if not line.startswith("#"):
+                    code, headword, why = line.rstrip("\n").split("\t")
+                    self.assertIn(code, ("it", "en"), line)
+                    self.assertTrue(headword and why.strip(), line)
+        made = list(units.unit_readings("en", {"more than": "", "instead of": ""}, {}))
+        self.assertEqual({reading[1] for reading in made}, {"instead of"})
