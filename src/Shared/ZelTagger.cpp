@@ -352,15 +352,19 @@ int TZelTagger::TagId(const std::string& tag) const {
     }
 }
 
-std::vector<int> TZelTagger::TagsOf(IZelSentenceItem& reading) {
-    std::string description = reading.GetDescription();
-    std::string suffix = reading.GetCatSuffix(); // " [n]"
-    std::string category = suffix.size() > 3 ? suffix.substr(2, suffix.size() - 3) : "";
-    std::string key = category + "\t" + description;
+const std::vector<int>& TZelTagger::TagsOf(IZelSentenceItem& reading) {
+    // Keyed by the description and the category code: the category's name is only needed
+    // to work the tags out the first time.
+    std::string key = reading.GetDescription();
+    key += '\t';
+    key += char(reading.GetCatCode());
     auto cached = TagCache.find(key);
     if (cached != TagCache.end())
         return cached->second;
+    std::string suffix = reading.GetCatSuffix(); // " [n]"
+    std::string category = suffix.size() > 3 ? suffix.substr(2, suffix.size() - 3) : "";
     std::vector<int> tags;
+    std::string description = reading.GetDescription();
     size_t start = 0;
     for (;;) {
         size_t end = description.find('\r', start);
@@ -371,9 +375,7 @@ std::vector<int> TZelTagger::TagsOf(IZelSentenceItem& reading) {
             break;
         start = end + 1;
     }
-    if (TagCache.size() > 4096)
-        TagCache.clear();
-    return TagCache[key] = tags;
+    return TagCache[key] = std::move(tags);
 }
 
 double TZelTagger::Emission(const std::vector<TLexical>* counts, int tag) const {
@@ -440,14 +442,12 @@ double TZelTagger::EmissionOf(const TPosition& p, int tag) const {
 TZelTagger::TPosition TZelTagger::Position(const ZelRef<IZelSentenceItem>& item) {
     TPosition p;
     p.Item = item;
-    p.Form = LowerWide(item->GetWordForm());
-    p.Word = std::any_of(p.Form.begin(), p.Form.end(), [](char16_t c) { return ZelIsLetter(c); });
-    p.Counts = CountsOf(p.Form);
+    std::u16string form = item->GetWordForm();
+    p.Word = std::any_of(form.begin(), form.end(), [](char16_t c) { return ZelIsLetter(c); });
+    std::vector<int> tags;
     auto add = [&](int tag) {
-        for (const TCandidate& c : p.Candidates)
-            if (c.Tag == tag)
-                return;
-        p.Candidates.push_back({tag, Emission(p.Counts, tag)});
+        if (std::find(tags.begin(), tags.end(), tag) == tags.end())
+            tags.push_back(tag);
     };
     if (item->GetKind() == ZelItemReading) {
         if (item->GetKnown())
@@ -467,8 +467,16 @@ TZelTagger::TPosition TZelTagger::Position(const ZelRef<IZelSentenceItem>& item)
                     add(tag);
         }
     }
-    if (p.Candidates.empty())
+    if (tags.empty())
         add(Unknown);
+    // A word with one tag adds the same to every path: its counts matter only to order
+    // its lemmas, or to the order of a word alone.
+    if (tags.size() > 1 || p.Reorder) {
+        p.Form = LowerWide(std::move(form));
+        p.Counts = CountsOf(p.Form);
+    }
+    for (int tag : tags)
+        p.Candidates.push_back({tag, tags.size() > 1 ? Emission(p.Counts, tag) : 0.0});
     return p;
 }
 
@@ -479,8 +487,6 @@ std::vector<int> TZelTagger::BestPath(const std::vector<TPosition>& positions) c
         double Score;
         int Back; // index of the previous word's previous candidate
     };
-    // cells[i][j * k + m]: word i has candidate m, word i-1 candidate j.
-    std::vector<std::vector<TCell>> cells(n);
     auto candidates = [&](size_t i) -> const std::vector<TCandidate>& {
         return positions[i].Candidates;
     };
@@ -488,16 +494,21 @@ std::vector<int> TZelTagger::BestPath(const std::vector<TPosition>& positions) c
     auto previous = [&](size_t i) -> const std::vector<TCandidate>& {
         return i == 0 ? start : candidates(i - 1);
     };
+    // The cells of word i from first[i]: cell j * k + m has candidate m of word i, j of word
+    // i - 1.
+    std::vector<size_t> first(n + 1, 0);
+    for (size_t i = 0; i < n; ++i)
+        first[i + 1] = first[i] + previous(i).size() * candidates(i).size();
+    std::vector<TCell> cells(first[n], {NoScore, 0});
     for (size_t i = 0; i < n; ++i) {
         const auto& here = candidates(i);
         const auto& before = previous(i);
         const auto& before2 = i < 2 ? start : candidates(i - 2);
-        cells[i].assign(before.size() * here.size(), {NoScore, 0});
         for (size_t j = 0; j < before.size(); ++j)
             for (size_t m = 0; m < here.size(); ++m) {
-                TCell& cell = cells[i][j * here.size() + m];
+                TCell& cell = cells[first[i] + j * here.size() + m];
                 for (size_t z = 0; z < before2.size(); ++z) {
-                    double past = i == 0 ? 0.0 : cells[i - 1][z * before.size() + j].Score;
+                    double past = i == 0 ? 0.0 : cells[first[i - 1] + z * before.size() + j].Score;
                     double score = past + Transition(before2[z].Tag, before[j].Tag, here[m].Tag) +
                                    here[m].Emission;
                     if (score > cell.Score)
@@ -509,14 +520,15 @@ std::vector<int> TZelTagger::BestPath(const std::vector<TPosition>& positions) c
     if (n == 0)
         return best;
     const auto& last = candidates(n - 1);
-    size_t bestCell = 0;
-    for (size_t c = 0; c < cells[n - 1].size(); ++c)
-        if (cells[n - 1][c].Score > cells[n - 1][bestCell].Score)
+    size_t bestCell = first[n - 1];
+    for (size_t c = first[n - 1]; c < first[n]; ++c)
+        if (cells[c].Score > cells[bestCell].Score)
             bestCell = c;
+    bestCell -= first[n - 1];
     size_t j = bestCell / last.size();
     best[n - 1] = int(bestCell % last.size());
     for (size_t i = n - 1; i > 0; --i) {
-        int z = cells[i][j * candidates(i).size() + size_t(best[i])].Back;
+        int z = cells[first[i] + j * candidates(i).size() + size_t(best[i])].Back;
         best[i - 1] = int(j);
         j = size_t(z);
     }
@@ -577,6 +589,8 @@ void TZelTagger::OrderAlone(TPosition& p) {
 }
 
 void TZelTagger::Disambiguate(IZelSentenceItem& sentence) {
+    if (TagCache.size() > 4096)
+        TagCache.clear();
     std::vector<TPosition> positions;
     if (sentence.GetKind() == ZelItemSequence)
         for (int i = 0; i < sentence.GetCount(); ++i)

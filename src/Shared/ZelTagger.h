@@ -57,7 +57,7 @@ private:
     void ReadLine(const std::vector<std::string>& fields, const std::string& where);
     void Prepare();
     int TagId(const std::string& tag) const;
-    std::vector<int> TagsOf(IZelSentenceItem& reading);
+    const std::vector<int>& TagsOf(IZelSentenceItem& reading);
     const std::vector<TLexical>* CountsOf(const std::u16string& form) const;
     double Emission(const std::vector<TLexical>* counts, int tag) const;
     double EmissionOf(const TPosition& position, int tag) const;
