@@ -533,6 +533,29 @@ def report_names(language, names, show):
             print("   ", " ".join(sorted(random.Random(0).sample(found, min(50, len(found))))))
 
 
+def write_elisions(lines):
+    """Writes Italian elided forms with their apostrophe ("dev'", "quest'", "cent'", "tutt'").
+
+    Apertium gives them bare ("dev", "quest"), so that "dev" in "il pacchetto -dev" or
+    "10 cent" read as dovere and cento. Italian always writes an elision with its
+    apostrophe, and the analysis reads "dev'essere" as "dev'" and "essere", as it reads
+    "l'anno". A form is taken for an elision when it ends in a consonant that no Italian
+    word ends in (not l, n, r, m: "qual", "buon", "aver" are truncated without one) and
+    the same form with a vowel is a form of the same lemma ("deve", "questo"); "ad", "ed",
+    "sud", "post" are not.
+    """
+    forms_of = {}
+    for form, lemma, category, _ in lines:
+        forms_of.setdefault((lemma, category), set()).add(form)
+    written = []
+    for form, lemma, category, description in lines:
+        if category not in ("n", "abbr") and re.search(r"[bcdfgpqstvz]$", form) and \
+                any(form + vowel in forms_of[(lemma, category)] for vowel in "aeio"):
+            form += "'"
+        written.append((form, lemma, category, description))
+    return written
+
+
 def drop_feminine_of_masculine(lines):
     """A feminine noun form read both as its own feminine noun and as a form of a masculine
     noun in -o ("tavole": tavola, tavolo) is the feminine noun's alone; plurals such as
@@ -638,6 +661,10 @@ def main():
             report(language, "Spanish and Catalan spellings", found, kept, show)
             found, kept = kept, drop_feminine_of_masculine(kept)
             report(language, "feminine forms of masculine nouns", found, kept, show)
+            elided = {r[0] for r in kept} - {r[0] for r in write_elisions(kept)}
+            kept = write_elisions(kept)
+            print(f"it: {len(elided)} elided forms written with their apostrophe: "
+                  f"{', '.join(sorted(elided))}")
             headwords = dictionary_headwords(
                 os.path.join(output, "..", "main", "norvel.xml.xz"), language)
             families = headword_families(kept, headwords)

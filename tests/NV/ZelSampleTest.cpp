@@ -274,6 +274,27 @@ TEST_F(TSampleTest, HeadwordsTheAnalysersLackAreRead) {
     }
 }
 
+// An elided form is read only with its apostrophe, as Italian writes it: "dev" in a
+// package name is not dovere.
+TEST_F(TSampleTest, ElisionsAreReadWithTheirApostropheOnly) {
+    ZelRef<IZelDicMorph> italian = ZelQuery<IZelDicMorph>(Dic("DM4KNVIT1"));
+    ASSERT_TRUE(italian);
+    for (const auto& [sentence, word, form, lemma] :
+         std::vector<std::tuple<std::u16string, int32_t, std::u16string, std::string>>{
+             {u"Dev'essere qui.", 0, u"Dev'", "dovere"},
+             {u"Quest'anno no.", 0, u"Quest'", "questo"},
+             {u"Il pacchetto dev è qui.", 2, u"dev", ""},
+             {u"Prendo quest anno.", 1, u"quest", ""}}) {
+        ZelRef<IZelSentenceItem> analysis = italian->Analyze(sentence);
+        ASSERT_LT(word, analysis->GetCount()) << ZelWideToUtf8(sentence);
+        ZelRef<IZelSentenceItem> item = analysis->GetItem(word);
+        if (item->GetKind() == ZelItemAlternatives)
+            item = item->GetItem(0);
+        EXPECT_EQ(item->GetWordForm(), form) << ZelWideToUtf8(sentence);
+        EXPECT_EQ(ZelWideToUtf8(item->GetLemma()), lemma) << ZelWideToUtf8(sentence);
+    }
+}
+
 // Fixed expressions and phrasal verbs read as one unit whose lemma is a headword of the
 // main dictionary, in any form of their verb; a sequence that is mostly its plain words
 // keeps them.

@@ -170,6 +170,17 @@ class LemmasAndFamilies(unittest.TestCase):
         self.assertIn(("uova", "uovo", "n", self.NOUN_F.format("plurale")), kept)
         self.assertEqual(len(kept), 3)
 
+    def test_elided_forms_are_written_with_their_apostrophe(self):
+        lines = [("dev", "dovere", "v", "presente"), ("deve", "dovere", "v", "presente"),
+                 ("quest", "questo", "adj", "m"), ("questo", "questo", "adj", "m"),
+                 ("cent", "cento", "adj", "num"), ("cento", "cento", "adj", "num"),
+                 ("ad", "a", "pre", "p"), ("a", "a", "pre", "p"),
+                 ("qual", "quale", "adj", "q"), ("quale", "quale", "adj", "q"),
+                 ("post", "post", "adj", "inv"), ("sud", "sud", "adj", "inv")]
+        written = {r[0] for r in apertium.write_elisions(lines)}
+        self.assertTrue({"dev'", "quest'", "cent'", "ad", "qual", "post", "sud"} <= written)
+        self.assertFalse({"dev", "quest", "cent"} & written)
+
     def test_a_headword_the_analysers_lack_takes_the_paradigm_of_its_nearest_lemma(self):
         lines = [verb(form, "organizzare", "verbo " + d) for form, d in
                  [("organizzare", "infinito"), ("organizzerà", "futuro"),
