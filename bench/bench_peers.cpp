@@ -100,6 +100,22 @@ ZelRef<TZelDM4> Italian() {
     return ZelFileExists(description) ? ZelMake<TZelDM4>("DM4KNVIT1", description) : nullptr;
 }
 
+// The same morphology without its tagger's model (a copy beside it): analysis as it was
+// before the readings were ordered in context.
+ZelRef<TZelDM4> ItalianWithoutTagger() {
+    namespace fs = std::filesystem;
+    fs::path from = fs::path(ItalianMorphology()).parent_path();
+    if (!fs::exists(from))
+        return nullptr;
+    fs::path to = Temp("morph-it-untagged");
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(from))
+        if (entry.path().filename().string().find("_tag.") == std::string::npos)
+            fs::copy_file(entry.path(), to / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+    return ZelMake<TZelDM4>("DM4KNVIT1", (to / fs::path(ItalianMorphology()).filename()).string());
+}
+
 bool Have(benchmark::State& state, bool ok, const char* what) {
     if (!ok)
         state.SkipWithError(what);
@@ -132,6 +148,8 @@ void BM_AnalyseItalianText_Norvel(benchmark::State& state) {
     if (!Have(state, dic && !ItalianText().empty(), "sample installation or fortunes-it missing"))
         return;
     std::vector<std::u16string> lines = Lines(ItalianText());
+    // The rank list and the tagger's model are read on the first analysis: timed apart.
+    dic->Analyze(u"casa");
     for (auto _ : state)
         for (const std::u16string& line : lines)
             benchmark::DoNotOptimize(dic->Analyze(line));
@@ -139,6 +157,31 @@ void BM_AnalyseItalianText_Norvel(benchmark::State& state) {
         benchmark::Counter(WordCount() * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AnalyseItalianText_Norvel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AnalyseItalianTextWithoutTagger_Norvel(benchmark::State& state) {
+    ZelRef<TZelDM4> dic = ItalianWithoutTagger();
+    if (!Have(state, dic && !ItalianText().empty(), "sample installation or fortunes-it missing"))
+        return;
+    std::vector<std::u16string> lines = Lines(ItalianText());
+    dic->Analyze(u"casa");
+    for (auto _ : state)
+        for (const std::u16string& line : lines)
+            benchmark::DoNotOptimize(dic->Analyze(line));
+    state.counters["words_per_second"] =
+        benchmark::Counter(WordCount() * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AnalyseItalianTextWithoutTagger_Norvel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the first analysis of a session reads: the rank list and the tagger's model.
+void BM_FirstAnalysis_Norvel(benchmark::State& state) {
+    if (!Have(state, Italian() != nullptr, "sample installation missing"))
+        return;
+    for (auto _ : state) {
+        ZelRef<TZelDM4> dic = Italian();
+        benchmark::DoNotOptimize(dic->Analyze(u"casa"));
+    }
+}
+BENCHMARK(BM_FirstAnalysis_Norvel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The disambiguation alone, over the analyses of the same text: its share of the analysis.
 void BM_DisambiguateItalianText_Norvel(benchmark::State& state) {

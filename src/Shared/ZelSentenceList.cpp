@@ -170,6 +170,10 @@ ZelRef<IZelSentenceItem> PlainTokenize(const std::u16string& text) {
 }
 
 std::u16string ZelComposedText(std::u16string_view text) {
+    // Below U+0300 every text is composed already, and the soft hyphen is the one format
+    // character there: most words take this way.
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x300 && c != 0xAD; }))
+        return std::u16string(text);
     std::u16string nfc = ZelNormalize(text, TZelNormalization::NFC);
     std::u16string out;
     out.reserve(nfc.size());
