@@ -143,8 +143,7 @@ double WordCount() {
     return double(words.size());
 }
 
-void BM_AnalyseItalianText_Norvel(benchmark::State& state) {
-    ZelRef<TZelDM4> dic = Italian();
+void AnalyseItalianText(benchmark::State& state, ZelRef<TZelDM4> dic) {
     if (!Have(state, dic && !ItalianText().empty(), "sample installation or fortunes-it missing"))
         return;
     std::vector<std::u16string> lines = Lines(ItalianText());
@@ -156,19 +155,14 @@ void BM_AnalyseItalianText_Norvel(benchmark::State& state) {
     state.counters["words_per_second"] =
         benchmark::Counter(WordCount() * double(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_AnalyseItalianText_Norvel(benchmark::State& state) {
+    AnalyseItalianText(state, Italian());
+}
 BENCHMARK(BM_AnalyseItalianText_Norvel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_AnalyseItalianTextWithoutTagger_Norvel(benchmark::State& state) {
-    ZelRef<TZelDM4> dic = ItalianWithoutTagger();
-    if (!Have(state, dic && !ItalianText().empty(), "sample installation or fortunes-it missing"))
-        return;
-    std::vector<std::u16string> lines = Lines(ItalianText());
-    dic->Analyze(u"casa");
-    for (auto _ : state)
-        for (const std::u16string& line : lines)
-            benchmark::DoNotOptimize(dic->Analyze(line));
-    state.counters["words_per_second"] =
-        benchmark::Counter(WordCount() * double(state.iterations()), benchmark::Counter::kIsRate);
+    AnalyseItalianText(state, ItalianWithoutTagger());
 }
 BENCHMARK(BM_AnalyseItalianTextWithoutTagger_Norvel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
