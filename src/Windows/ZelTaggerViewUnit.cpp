@@ -505,8 +505,12 @@ void TZelTaggerView::Relayout() {
     Cells.assign(Items.size(), {});
     if (FormWidths.size() != Items.size())
         Measure();
-    const std::vector<int>& formWidths = FormWidths;
-    const std::vector<int>& readingWidths = ReadingWidths;
+    // A word wider than the line (an address) takes the line and is cut short when drawn.
+    std::vector<int> formWidths = FormWidths, readingWidths = ReadingWidths;
+    for (int& width : formWidths)
+        width = std::min(width, right - Margin);
+    for (int& width : readingWidths)
+        width = std::min(width, right - Margin);
     struct TRun {
         int FormEnd = Margin;
         int ReadingEnd = Margin;
@@ -612,7 +616,11 @@ void TZelTaggerView::PaintToken(QPainter& painter, int index, const QPoint& offs
     }
     painter.setFont(font());
     painter.setPen(text);
-    painter.drawText(form, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, token.Form);
+    // Only a word the line was too narrow for is cut short.
+    bool cut = FormWidths.size() == Items.size() && FormWidths[size_t(index)] > form.width();
+    painter.drawText(form, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     cut ? fontMetrics().elidedText(token.Form, Qt::ElideMiddle, form.width())
+                         : token.Form);
     if (reading.isEmpty())
         return;
     if (token.IsAmbiguous()) {
@@ -623,7 +631,11 @@ void TZelTaggerView::PaintToken(QPainter& painter, int index, const QPoint& offs
         painter.drawLine(form.left(), y, form.right(), y);
     }
     painter.setFont(SmallFont());
+    QFontMetrics small(SmallFont());
+    int markWidth = token.IsAmbiguous() ? small.horizontalAdvance(MenuMark) : 0;
     QString line = ZelTaggedReadingLine(token);
+    if (ReadingWidths.size() == Items.size() && ReadingWidths[size_t(index)] > reading.width())
+        line = small.elidedText(line, Qt::ElideRight, reading.width() - markWidth);
     painter.setPen(grey);
     painter.drawText(reading, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
     if (token.IsAmbiguous()) {

@@ -115,10 +115,13 @@ TEST(TaggerView, LaysWordsOutInLinesThatWrapWithTheWidth) {
             tokens.push_back(token);
         }
     tokens[6].LineBreaksBefore = 1;
+    // A word wider than the view (an address) is cut short in its middle, not clipped.
+    tokens[9].Form = "http://www.debian.org/doc/manuals/maint-guide/index.it.html#first-steps";
     TZelTaggerView view;
     view.resize(300, 400);
     view.show();
     view.SetTokens(tokens);
+    view.grab();
     auto lineCount = [&] {
         std::set<int> tops;
         for (size_t i = 0; i < tokens.size(); ++i)
