@@ -661,8 +661,9 @@ def main():
             report(language, "Spanish and Catalan spellings", found, kept, show)
             found, kept = kept, drop_feminine_of_masculine(kept)
             report(language, "feminine forms of masculine nouns", found, kept, show)
-            elided = {r[0] for r in kept} - {r[0] for r in write_elisions(kept)}
-            kept = write_elisions(kept)
+            written = write_elisions(kept)
+            elided = {r[0] for r in kept} - {r[0] for r in written}
+            kept = written
             print(f"it: {len(elided)} elided forms written with their apostrophe: "
                   f"{', '.join(sorted(elided))}")
             headwords = dictionary_headwords(

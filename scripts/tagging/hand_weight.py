@@ -22,23 +22,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "import"))
 import score  # noqa: E402
-from tagged_corpus import HAND_WEIGHT  # noqa: E402
+from tagged_corpus import HAND_WEIGHT, sentences_of  # noqa: E402
 
 DATA = os.path.join(HERE, "..", "..", "data", "morph")
 
 
 def sentences(lines):
-    out, current = [], []
-    for line in lines:
-        if not line.strip():
-            if current:
-                out.append(current)
-            current = []
-        elif not line.startswith("#"):
-            current.append((line.split("\t") + ["", "", ""])[:4])
-    if current:
-        out.append(current)
-    return out
+    """The sentences of a tagged text, each token's four fields padded."""
+    return [[(token + ["", "", ""])[:4] for token in sentence]
+            for sentence in sentences_of(line for line in lines if not line.startswith("#"))
+            if sentence]
 
 
 def development_gold(dev):
