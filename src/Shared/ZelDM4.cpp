@@ -232,7 +232,7 @@ ZelRef<IZelSentenceItem> TZelDM4::Convert(const std::u16string& text, IZelMorphI
         // covers them).
         reading->SetWordForm(
             ZelComposedText(std::u16string_view(text).substr(size_t(start), size_t(length))));
-        if (!reading->GetLemma().empty())
+        if (!lemma.Lemma.empty())
             reading->SetKnown(1);
         reading->AddDescription(InfoDescription(node.GetInfoId()));
         return reading;

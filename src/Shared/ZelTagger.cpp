@@ -433,82 +433,94 @@ double TZelTagger::LemmaCount(const std::vector<TLexical>* counts, int tag,
 }
 
 double TZelTagger::EmissionOf(const TPosition& p, int tag) const {
-    for (const TCandidate& c : p.Candidates)
-        if (c.Tag == tag)
-            return c.Emission;
+    for (size_t c = p.FirstCandidate; c < p.FirstCandidate + p.CandidateCount; ++c)
+        if (Candidates[c].Tag == tag)
+            return Candidates[c].Emission;
     return Emission(p.Counts, tag);
 }
 
-TZelTagger::TPosition TZelTagger::Position(const ZelRef<IZelSentenceItem>& item) {
-    TPosition p;
-    p.Item = item;
-    std::u16string form = item->GetWordForm();
-    p.Word = std::any_of(form.begin(), form.end(), [](char16_t c) { return ZelIsLetter(c); });
-    std::vector<int> tags;
-    auto add = [&](int tag) {
-        if (std::find(tags.begin(), tags.end(), tag) == tags.end())
-            tags.push_back(tag);
+const TZelTagger::TCandidate* TZelTagger::CandidatesOf(size_t position) const {
+    return Candidates.data() + Positions[position].FirstCandidate;
+}
+
+// The word's candidate tags, with their emissions, appended to Candidates; for a word whose
+// readings are reordered, the tags of each reading appended to ReadingTags.
+void TZelTagger::Fill(TPosition& p, IZelSentenceItem& item) {
+    p.Item = &item;
+    p.Form = item.GetWordForm();
+    p.Word = std::any_of(p.Form.begin(), p.Form.end(), [](char16_t c) { return ZelIsLetter(c); });
+    p.Counts = nullptr;
+    p.Reorder = false;
+    p.FirstReading = ReadingTags.size();
+    std::vector<int>& tags = TagScratch;
+    tags.clear();
+    auto add = [&](const std::vector<int>& more) {
+        for (int tag : more)
+            if (std::find(tags.begin(), tags.end(), tag) == tags.end())
+                tags.push_back(tag);
     };
-    if (item->GetKind() == ZelItemReading) {
-        if (item->GetKnown())
-            for (int tag : TagsOf(*item))
-                add(tag);
+    if (item.GetKind() == ZelItemReading) {
+        if (item.GetKnown())
+            add(TagsOf(item));
         else
-            add(p.Word ? Unknown : Punctuation);
-    } else if (item->GetKind() == ZelItemAlternatives) {
-        bool readings = item->GetCount() > 0;
-        for (int i = 0; i < item->GetCount(); ++i)
-            readings = readings && item->GetItem(i)->GetKind() == ZelItemReading;
+            tags.push_back(p.Word ? Unknown : Punctuation);
+    } else if (item.GetKind() == ZelItemAlternatives) {
+        int count = item.GetCount();
         // Competing segmentations are left as the analysis ordered them.
-        if (readings) {
-            p.Reorder = item->GetCount() > 1;
-            for (int i = 0; i < item->GetCount(); ++i)
-                for (int tag : TagsOf(*item->GetItem(i)))
-                    add(tag);
+        bool readings = count > 0;
+        for (int i = 0; i < count && readings; ++i) {
+            ZelRef<IZelSentenceItem> reading = item.GetItem(i);
+            readings = reading->GetKind() == ZelItemReading;
+            if (readings) {
+                const std::vector<int>& own = TagsOf(*reading);
+                ReadingTags.push_back(&own);
+                add(own);
+            }
+        }
+        p.Reorder = readings && count > 1;
+        if (!readings) {
+            ReadingTags.resize(p.FirstReading);
+            tags.clear();
         }
     }
     if (tags.empty())
-        add(Unknown);
+        tags.push_back(Unknown);
     // A word with one tag adds the same to every path: its counts matter only to order
     // its lemmas, or to the order of a word alone.
     if (tags.size() > 1 || p.Reorder) {
-        p.Form = LowerWide(std::move(form));
+        for (char16_t& c : p.Form)
+            c = char16_t(u_tolower(c));
         p.Counts = CountsOf(p.Form);
     }
+    p.FirstCandidate = Candidates.size();
+    p.CandidateCount = tags.size();
     for (int tag : tags)
-        p.Candidates.push_back({tag, tags.size() > 1 ? Emission(p.Counts, tag) : 0.0});
-    return p;
+        Candidates.push_back({tag, tags.size() > 1 ? Emission(p.Counts, tag) : 0.0});
 }
 
-std::vector<int> TZelTagger::BestPath(const std::vector<TPosition>& positions) const {
+void TZelTagger::BestPath(size_t n) {
     // Viterbi over pairs of tags: the state at a word is (its candidate, the previous one's).
-    size_t n = positions.size();
-    struct TCell {
-        double Score;
-        int Back; // index of the previous word's previous candidate
-    };
-    auto candidates = [&](size_t i) -> const std::vector<TCandidate>& {
-        return positions[i].Candidates;
-    };
-    static const std::vector<TCandidate> start{{0, 0.0}};
-    auto previous = [&](size_t i) -> const std::vector<TCandidate>& {
-        return i == 0 ? start : candidates(i - 1);
-    };
-    // The cells of word i from first[i]: cell j * k + m has candidate m of word i, j of word
-    // i - 1.
-    std::vector<size_t> first(n + 1, 0);
+    static const TCandidate start{0, 0.0}; // the tag before the first word
+    auto size = [&](size_t i) { return Positions[i].CandidateCount; };
+    auto previousSize = [&](size_t i) { return i == 0 ? size_t(1) : size(i - 1); };
+    // The cells of word i from CellStart[i]: cell j * k + m has candidate m of word i, j of
+    // word i - 1.
+    CellStart.assign(n + 1, 0);
     for (size_t i = 0; i < n; ++i)
-        first[i + 1] = first[i] + previous(i).size() * candidates(i).size();
-    std::vector<TCell> cells(first[n], {NoScore, 0});
+        CellStart[i + 1] = CellStart[i] + previousSize(i) * size(i);
+    Cells.assign(CellStart[n], {NoScore, 0});
     for (size_t i = 0; i < n; ++i) {
-        const auto& here = candidates(i);
-        const auto& before = previous(i);
-        const auto& before2 = i < 2 ? start : candidates(i - 2);
-        for (size_t j = 0; j < before.size(); ++j)
-            for (size_t m = 0; m < here.size(); ++m) {
-                TCell& cell = cells[first[i] + j * here.size() + m];
-                for (size_t z = 0; z < before2.size(); ++z) {
-                    double past = i == 0 ? 0.0 : cells[first[i - 1] + z * before.size() + j].Score;
+        const TCandidate* here = CandidatesOf(i);
+        const TCandidate* before = i == 0 ? &start : CandidatesOf(i - 1);
+        const TCandidate* before2 = i < 2 ? &start : CandidatesOf(i - 2);
+        size_t hereCount = size(i), beforeCount = previousSize(i);
+        size_t before2Count = i < 2 ? 1 : size(i - 2);
+        for (size_t j = 0; j < beforeCount; ++j)
+            for (size_t m = 0; m < hereCount; ++m) {
+                TCell& cell = Cells[CellStart[i] + j * hereCount + m];
+                for (size_t z = 0; z < before2Count; ++z) {
+                    double past =
+                        i == 0 ? 0.0 : Cells[CellStart[i - 1] + z * beforeCount + j].Score;
                     double score = past + Transition(before2[z].Tag, before[j].Tag, here[m].Tag) +
                                    here[m].Emission;
                     if (score > cell.Score)
@@ -516,70 +528,72 @@ std::vector<int> TZelTagger::BestPath(const std::vector<TPosition>& positions) c
                 }
             }
     }
-    std::vector<int> best(n, 0);
+    Best.assign(n, 0);
     if (n == 0)
-        return best;
-    const auto& last = candidates(n - 1);
-    size_t bestCell = first[n - 1];
-    for (size_t c = first[n - 1]; c < first[n]; ++c)
-        if (cells[c].Score > cells[bestCell].Score)
+        return;
+    size_t bestCell = CellStart[n - 1];
+    for (size_t c = CellStart[n - 1]; c < CellStart[n]; ++c)
+        if (Cells[c].Score > Cells[bestCell].Score)
             bestCell = c;
-    bestCell -= first[n - 1];
-    size_t j = bestCell / last.size();
-    best[n - 1] = int(bestCell % last.size());
+    bestCell -= CellStart[n - 1];
+    size_t j = bestCell / size(n - 1);
+    Best[n - 1] = bestCell % size(n - 1);
     for (size_t i = n - 1; i > 0; --i) {
-        int z = cells[first[i] + j * candidates(i).size() + size_t(best[i])].Back;
-        best[i - 1] = int(j);
+        int z = Cells[CellStart[i] + j * size(i) + Best[i]].Back;
+        Best[i - 1] = j;
         j = size_t(z);
     }
-    return best;
 }
 
 // The readings of a word in the order of how well each fits its place in the best path:
 // the chosen tag's readings first, commonest lemma first among them.
-void TZelTagger::Reorder(TPosition& p, int tag, int previous2, int previous1) {
+void TZelTagger::Reorder(const TPosition& p, int tag, int previous2, int previous1) {
     IZelSentenceItem& item = *p.Item;
-    struct TRanked {
-        ZelRef<IZelSentenceItem> Reading;
-        double Score;
-        double LemmaCount;
-        int Order;
-    };
-    std::vector<TRanked> ranked;
+    Ranked.clear();
+    bool ordered = true;
     for (int i = 0; i < item.GetCount(); ++i) {
         ZelRef<IZelSentenceItem> reading = item.GetItem(i);
         double score = NoScore;
-        for (int t : TagsOf(*reading)) {
+        for (int t : *ReadingTags[p.FirstReading + size_t(i)]) {
             double s = t == tag ? std::numeric_limits<double>::max()
                                 : Transition(previous2, previous1, t) + EmissionOf(p, t);
             score = std::max(score, s);
         }
-        ranked.push_back({reading, score, LemmaCount(p.Counts, tag, reading->GetLemma()), i});
+        double lemmaCount = p.Counts ? LemmaCount(p.Counts, tag, reading->GetLemma()) : 0;
+        if (i > 0) {
+            const TRanked& last = Ranked.back();
+            ordered = ordered && (last.Score > score ||
+                                  (last.Score == score && last.LemmaCount >= lemmaCount));
+        }
+        Ranked.push_back({std::move(reading), score, lemmaCount});
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const TRanked& x, const TRanked& y) {
-        if (x.Score != y.Score)
-            return x.Score > y.Score;
-        return x.LemmaCount > y.LemmaCount;
-    });
-    for (size_t i = 0; i < ranked.size(); ++i)
-        item.SetItem(int(i), ranked[i].Reading);
+    if (!ordered) {
+        std::stable_sort(Ranked.begin(), Ranked.end(), [](const TRanked& x, const TRanked& y) {
+            if (x.Score != y.Score)
+                return x.Score > y.Score;
+            return x.LemmaCount > y.LemmaCount;
+        });
+        for (size_t i = 0; i < Ranked.size(); ++i)
+            item.SetItem(int(i), Ranked[i].Reading);
+    }
+    Ranked.clear();
 }
 
 // A word alone: the readings whose lemma is the word itself, then the commonest.
-void TZelTagger::OrderAlone(TPosition& p) {
+void TZelTagger::OrderAlone(const TPosition& p) {
     IZelSentenceItem& item = *p.Item;
-    struct TRanked {
+    struct TAlone {
         ZelRef<IZelSentenceItem> Reading;
         bool Itself;
         double Count;
     };
-    std::vector<TRanked> ranked;
+    std::vector<TAlone> ranked;
     for (int i = 0; i < item.GetCount(); ++i) {
         ZelRef<IZelSentenceItem> reading = item.GetItem(i);
         ranked.push_back({reading, LowerWide(reading->GetLemma()) == p.Form,
                           LemmaCount(p.Counts, -1, reading->GetLemma())});
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const TRanked& x, const TRanked& y) {
+    std::stable_sort(ranked.begin(), ranked.end(), [](const TAlone& x, const TAlone& y) {
         if (x.Itself != y.Itself)
             return x.Itself;
         return x.Count > y.Count;
@@ -591,26 +605,27 @@ void TZelTagger::OrderAlone(TPosition& p) {
 void TZelTagger::Disambiguate(IZelSentenceItem& sentence) {
     if (TagCache.size() > 4096)
         TagCache.clear();
-    std::vector<TPosition> positions;
-    if (sentence.GetKind() == ZelItemSequence)
-        for (int i = 0; i < sentence.GetCount(); ++i)
-            positions.push_back(Position(sentence.GetItem(i)));
-    else
-        positions.push_back(Position(ZelRef<IZelSentenceItem>(&sentence)));
-    int words = int(std::count_if(positions.begin(), positions.end(),
-                                  [](const TPosition& p) { return p.Word; }));
-    if (words == 1) {
-        for (TPosition& p : positions)
-            if (p.Word && p.Reorder)
-                OrderAlone(p);
+    bool sequence = sentence.GetKind() == ZelItemSequence;
+    size_t n = sequence ? size_t(std::max(sentence.GetCount(), 0)) : 1;
+    if (Positions.size() < n)
+        Positions.resize(n);
+    Candidates.clear();
+    ReadingTags.clear();
+    // The sentence holds its words: the positions point at them while it is disambiguated.
+    for (size_t i = 0; i < n; ++i)
+        Fill(Positions[i], sequence ? *sentence.GetItem(int(i)) : sentence);
+    size_t wordCount = size_t(std::count_if(Positions.begin(), Positions.begin() + ptrdiff_t(n),
+                                            [](const TPosition& p) { return p.Word; }));
+    if (wordCount == 1) {
+        for (size_t i = 0; i < n; ++i)
+            if (Positions[i].Word && Positions[i].Reorder)
+                OrderAlone(Positions[i]);
         return;
     }
-    std::vector<int> best = BestPath(positions);
-    for (size_t i = 0; i < positions.size(); ++i) {
-        if (!positions[i].Reorder)
-            continue;
-        int previous1 = i >= 1 ? positions[i - 1].Candidates[size_t(best[i - 1])].Tag : 0;
-        int previous2 = i >= 2 ? positions[i - 2].Candidates[size_t(best[i - 2])].Tag : 0;
-        Reorder(positions[i], positions[i].Candidates[size_t(best[i])].Tag, previous2, previous1);
-    }
+    BestPath(n);
+    auto chosen = [&](size_t i) { return CandidatesOf(i)[Best[i]].Tag; };
+    for (size_t i = 0; i < n; ++i)
+        if (Positions[i].Reorder)
+            Reorder(Positions[i], chosen(i), i >= 2 ? chosen(i - 2) : 0,
+                    i >= 1 ? chosen(i - 1) : 0);
 }

@@ -45,13 +45,25 @@ private:
         int Tag;
         double Emission; // log of P(tag | word) / P(tag)
     };
+    // One word of the sentence being disambiguated. Its candidates, and the tags of each of
+    // its readings, are kept in the tagger's buffers, which sentences reuse.
     struct TPosition {
-        ZelRef<IZelSentenceItem> Item;
+        IZelSentenceItem* Item = nullptr;              // held by the sentence
         std::u16string Form;                           // in small letters
         const std::vector<TLexical>* Counts = nullptr; // the training text's, if any
-        std::vector<TCandidate> Candidates;
-        bool Reorder = false; // an alternatives item of readings
-        bool Word = false;    // not punctuation
+        size_t FirstCandidate = 0, CandidateCount = 0; // in Candidates
+        size_t FirstReading = 0;                       // in ReadingTags, when reordered
+        bool Reorder = false;                          // an alternatives item of readings
+        bool Word = false;                             // not punctuation
+    };
+    struct TRanked {
+        ZelRef<IZelSentenceItem> Reading;
+        double Score;
+        double LemmaCount;
+    };
+    struct TCell {
+        double Score;
+        int Back; // the previous word's previous candidate
     };
 
     void ReadLine(const std::vector<std::string>& fields, const std::string& where);
@@ -65,10 +77,11 @@ private:
     double ComputeTransition(int a, int b, int c) const;
     double LemmaCount(const std::vector<TLexical>* counts, int tag,
                       const std::u16string& lemma) const;
-    TPosition Position(const ZelRef<IZelSentenceItem>& item);
-    std::vector<int> BestPath(const std::vector<TPosition>& positions) const;
-    void Reorder(TPosition& position, int tag, int previous2, int previous1);
-    void OrderAlone(TPosition& position);
+    void Fill(TPosition& position, IZelSentenceItem& item);
+    const TCandidate* CandidatesOf(size_t position) const;
+    void BestPath(size_t count);
+    void Reorder(const TPosition& position, int tag, int previous2, int previous1);
+    void OrderAlone(const TPosition& position);
 
     std::vector<std::string> TagNames;
     std::unordered_map<std::string, int> TagIds;
@@ -77,6 +90,15 @@ private:
     std::unordered_map<std::u16string, std::vector<TLexical>> Lexicon;
     std::unordered_map<std::string, std::vector<int>> TagCache;
     mutable std::vector<float> TransitionCache; // log P(c | a, b), computed on first use
+    // The sentence under way; kept between sentences so that their memory is reused.
+    std::vector<TPosition> Positions;
+    std::vector<TCandidate> Candidates;
+    std::vector<const std::vector<int>*> ReadingTags;
+    std::vector<int> TagScratch;
+    std::vector<size_t> CellStart;
+    std::vector<TCell> Cells;
+    std::vector<size_t> Best; // the chosen candidate of each word
+    std::vector<TRanked> Ranked;
     double Tokens = 0, HapaxTotal = 0;
     double Lambda1 = 1.0 / 3, Lambda2 = 1.0 / 3, Lambda3 = 1.0 / 3;
     int Unknown = 0, Punctuation = 0;
