@@ -316,6 +316,22 @@ WITHOUT_IMPERATIVE = {"dovere": None, "potere": None, "bisognare": None,
                       "essere": ("2ª persona plurale",)}
 
 
+ROMAN_LETTERS = re.compile(r"[IVXLCDM]+")
+ROMAN_NUMERAL = re.compile(r"M{0,3}(CM|CD|D?C{0,3})(XC|XL|L?X{0,3})(IX|IV|V?I{0,3})")
+
+
+def drop_malformed_roman_numerals(lines):
+    """Leaves out the numerals in Roman letters that no one writes: Apertium's English
+    analyser reads any two of them as a numeral, so that "DD" and "DM" (Debian Developer,
+    Debian Maintainer), "ID" and "IM" were numbers."""
+    def malformed(reading):
+        form = reading[0]
+        return reading[1] == form and ROMAN_LETTERS.fullmatch(form) is not None and \
+            reading[3].startswith(("numeral", "numerale")) and \
+            ROMAN_NUMERAL.fullmatch(form) is None
+    return [r for r in lines if not malformed(r)]
+
+
 def drop_unused_imperatives(lines):
     """Leaves out the imperatives Apertium gives that Italian does not use, and their
     forms with pronouns.
@@ -649,6 +665,8 @@ def main():
         report_names(language, names, show)
         kept = drop_names(language, found, names)
         report(language, "proper names", found, kept, show)
+        found, kept = kept, drop_malformed_roman_numerals(kept)
+        report(language, "malformed Roman numerals", found, kept, show)
         if language == "it":
             found, kept = kept, drop_unused_imperatives(kept)
             report(language, "imperatives not in use", found, kept, show)

@@ -12,7 +12,10 @@ is read as a noun (or an abbreviation: the reader is shown no category) named by
 number as a numeral (adj). A word read inside a
 multi-word unit is right when the judges put one of the unit's words in that unit, or in
 an expression the unit holds or is held by ("fare riferimento a" read where the judges
-wrote "fare riferimento"). "should", "would", "could",
+wrote "fare riferimento"), or when it covers exactly the words the judges put in one
+expression: the judges wrote an expression in its dictionary form, and the unit may be a
+headword of another of its forms ("by yourself", "da soli" where they wrote "by oneself",
+"da solo"). "should", "would", "could",
 "might" and "people" count as the lemmas the lexicon gives them (shall, will, can, may,
 person).
 
@@ -79,6 +82,15 @@ def unit_fits(unit_lemma, units_of_covered_words):
     there, or holds it with a word more ("fare riferimento a" for "fare riferimento")."""
     return any(contains(unit_lemma, u) or contains(u, unit_lemma)
                for u in units_of_covered_words)
+
+
+def same_words(units_of_covered_words, unit_before, unit_after):
+    """Whether the words a unit covers are exactly the words of one expression the judges
+    named: all of them in it, and the words on either side outside it."""
+    named = set(units_of_covered_words)
+    if len(named) != 1 or "" in named:
+        return False
+    return unit_before not in named and unit_after not in named
 
 
 def judge(gold_word, reading, unit_lemma, unit_right=False):
@@ -173,16 +185,20 @@ def score(language, sentences, systems, errors):
                                 if it[0] <= span[0] < it[1]]
                     if covering:
                         start, end, reading, unit = covering[0]
-                        covered = [g[3] for g, sp in zip(gold, gold_spans)
-                                   if sp and start <= sp[0] < end]
+                        inside = [k for k, sp in enumerate(gold_spans)
+                                  if sp and start <= sp[0] < end]
+                        covered = [gold[k][3] for k in inside]
+                        before = gold[inside[0] - 1][3] if inside and inside[0] > 0 else ""
+                        after = gold[inside[-1] + 1][3] if inside and \
+                            inside[-1] + 1 < len(gold) else ""
                         if name == "apertium":
                             surface, analysis = reading, unit
                             part = sum(1 for s in gold_spans
                                        if s and start <= s[0] < span[0])
                             reading = apertium_reading(language, surface, analysis, part)
                             unit = reading[0] if reading and " " in surface else None
-                        verdict = judge(gold_word, reading, unit,
-                                        unit is not None and unit_fits(unit, covered))
+                        verdict = judge(gold_word, reading, unit, unit is not None and (
+                            unit_fits(unit, covered) or same_words(covered, before, after)))
                         shown = f"{unit} (unit)" if unit else (
                             f"{reading[0]} [{reading[1]}]" if reading else "unknown")
                 totals[name][0] += verdict[0]

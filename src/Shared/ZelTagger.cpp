@@ -103,6 +103,17 @@ std::string VerbTag(const std::set<std::string>& w) {
     return tag;
 }
 
+// The Italian auxiliaries and modals, as the words English descriptions name them by.
+const char* AuxiliaryKind(const std::u16string& lemma) {
+    if (lemma == u"essere")
+        return "be";
+    if (lemma == u"avere")
+        return "have";
+    if (lemma == u"potere" || lemma == u"dovere" || lemma == u"volere")
+        return "modal";
+    return nullptr;
+}
+
 std::string Lower(std::u16string text) {
     for (char16_t& c : text)
         c = char16_t(u_tolower(c));
@@ -152,8 +163,12 @@ int TagNumber(const std::string& text, int tags, const std::string& where) {
 
 } // namespace
 
-std::string ZelReadingTag(const std::string& category, const std::string& description) {
+std::string ZelReadingTag(const std::string& category, const std::string& description,
+                          const std::u16string& lemma) {
     std::set<std::string> w = Words(description);
+    if (category == "v")
+        if (const char* kind = AuxiliaryKind(lemma))
+            w.insert(kind);
     if (category == "n")
         return Any(w, {"proprio", "proper"}) ? "np" : "n" + Gender(w) + Number(w);
     if (category == "v")
@@ -215,9 +230,10 @@ std::string ZelTrainTagger(const std::string& corpus, const std::string& corpusN
         std::string where = corpusName + ":" + std::to_string(n + 1);
         if (f.size() != 4 || f[0].empty())
             Malformed(where, "a word is its form, lemma, category and description, tab-separated");
-        std::string tag = f[2] == "pun"                  ? "pun"
-                          : f[1].empty() && f[2].empty() ? "unk"
-                                                         : ZelReadingTag(f[2], f[3]);
+        std::string tag = f[2] == "pun" ? "pun"
+                          : f[1].empty() && f[2].empty()
+                              ? "unk"
+                              : ZelReadingTag(f[2], f[3], ZelUtf8ToWide(f[1]));
         auto [at, added] = ids.emplace(tag, int(names.size()));
         if (added) {
             if (names.size() >= size_t(MaxTags))
@@ -353,22 +369,27 @@ int TZelTagger::TagId(const std::string& tag) const {
 }
 
 const std::vector<int>& TZelTagger::TagsOf(IZelSentenceItem& reading) {
-    // Keyed by the description and the category code: the category's name is only needed
-    // to work the tags out the first time.
+    // Keyed by the description and the category code, and for a verb whether it is an
+    // auxiliary: the category's name is only needed to work the tags out the first time.
     std::string key = reading.GetDescription();
     key += '\t';
     key += char(reading.GetCatCode());
+    const std::string& category = CategoryOf(reading);
+    std::u16string lemma;
+    if (category == "v") {
+        lemma = reading.GetLemma();
+        if (const char* kind = AuxiliaryKind(lemma))
+            key += kind;
+    }
     auto cached = TagCache.find(key);
     if (cached != TagCache.end())
         return cached->second;
-    std::string suffix = reading.GetCatSuffix(); // " [n]"
-    std::string category = suffix.size() > 3 ? suffix.substr(2, suffix.size() - 3) : "";
     std::vector<int> tags;
     std::string description = reading.GetDescription();
     size_t start = 0;
     for (;;) {
         size_t end = description.find('\r', start);
-        int tag = TagId(ZelReadingTag(category, description.substr(start, end - start)));
+        int tag = TagId(ZelReadingTag(category, description.substr(start, end - start), lemma));
         if (std::find(tags.begin(), tags.end(), tag) == tags.end())
             tags.push_back(tag);
         if (end == std::string::npos)
@@ -376,6 +397,16 @@ const std::vector<int>& TZelTagger::TagsOf(IZelSentenceItem& reading) {
         start = end + 1;
     }
     return TagCache[key] = std::move(tags);
+}
+
+const std::string& TZelTagger::CategoryOf(IZelSentenceItem& reading) {
+    uint8_t code = reading.GetCatCode();
+    if (!CategoryRead[code]) {
+        std::string suffix = reading.GetCatSuffix(); // " [n]"
+        CategoryNames[code] = suffix.size() > 3 ? suffix.substr(2, suffix.size() - 3) : "";
+        CategoryRead[code] = true;
+    }
+    return CategoryNames[code];
 }
 
 double TZelTagger::Emission(const std::vector<TLexical>* counts, int tag) const {

@@ -4,6 +4,7 @@
 
 #include "ZelSentenceItem.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -12,8 +13,11 @@
 // The tag of one reading for the model: its category and the grammatical features one line
 // of its description names (gender, number, verb form, kind of article or pronoun), e.g.
 // "n.f.pl", "v.inf", "art.def.m.sg", "pre.art.f.sg". Descriptions are the lexicon's own
-// (Italian or English words); only their ASCII words are read.
-std::string ZelReadingTag(const std::string& category, const std::string& description);
+// (Italian or English words); only their ASCII words are read. English descriptions name
+// the auxiliaries ("verb be", "modal verb"); Italian ones do not, so an Italian verb's tag
+// also says whether its lemma is essere, avere or a modal ("v.be.fin", "v.mod.inf").
+std::string ZelReadingTag(const std::string& category, const std::string& description,
+                          const std::u16string& lemma = {});
 
 // The model file's text (UTF-8) counted from a tagged text: lines "form<TAB>lemma<TAB>
 // category<TAB>description", a blank line between sentences, "#" lines ignored; a word
@@ -70,6 +74,7 @@ private:
     void Prepare();
     int TagId(const std::string& tag) const;
     const std::vector<int>& TagsOf(IZelSentenceItem& reading);
+    const std::string& CategoryOf(IZelSentenceItem& reading);
     const std::vector<TLexical>* CountsOf(const std::u16string& form) const;
     double Emission(const std::vector<TLexical>* counts, int tag) const;
     double EmissionOf(const TPosition& position, int tag) const;
@@ -89,6 +94,8 @@ private:
     std::unordered_map<uint32_t, double> Bigrams, Trigrams, History2;
     std::unordered_map<std::u16string, std::vector<TLexical>> Lexicon;
     std::unordered_map<std::string, std::vector<int>> TagCache;
+    std::array<std::string, 256> CategoryNames; // by category code, read on first use
+    std::array<bool, 256> CategoryRead{};
     mutable std::vector<float> TransitionCache; // log P(c | a, b), computed on first use
     // The sentence under way; kept between sentences so that their memory is reused.
     std::vector<TPosition> Positions;

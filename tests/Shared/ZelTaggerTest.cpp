@@ -102,6 +102,15 @@ TEST(Tagger, TagsAreCategoriesWithTheFeaturesDescriptionsName) {
              {"adv", "avverbio", "adv"},
              {"", "", "unk"}})
         EXPECT_EQ(ZelReadingTag(category, description), tag) << category << " " << description;
+    // Italian descriptions do not name the auxiliaries: their lemmas do.
+    for (const auto& [category, description, lemma, tag] :
+         std::vector<std::tuple<std::string, std::string, std::u16string, std::string>>{
+             {"v", "verbo indicativo presente 3ª persona singolare", u"essere", "v.be.fin"},
+             {"v", "verbo participio passato maschile singolare", u"avere", "v.have.pp.m.sg"},
+             {"v", "verbo infinito", u"dovere", "v.mod.inf"},
+             {"v", "verbo participio passato maschile singolare", u"stare", "v.pp.m.sg"},
+             {"n", "sostantivo maschile singolare", u"essere", "n.m.sg"}})
+        EXPECT_EQ(ZelReadingTag(category, description, lemma), tag) << description;
 }
 
 // The model file is data: a line it does not expect is an error naming the file and line,

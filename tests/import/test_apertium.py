@@ -145,6 +145,12 @@ class ShippedLexicons(unittest.TestCase):
         foreign = {n for n in names if proper_names.italian_does_not_write(n)}
         self.assertEqual(foreign - proper_names.hunspell_known("it", sorted(foreign)), set())
 
+    def test_only_well_formed_roman_numerals_are_numerals(self):
+        for lines in (self.italian, self.english):
+            numerals = {r[0] for r in lines if r[3].startswith(("numeral", "numerale"))}
+            self.assertEqual({"DD", "DM", "ID", "IM", "IC", "VV", "IIII"} & numerals, set())
+            self.assertTrue({"II", "IV", "IX", "C"} <= numerals)
+
     def test_names_of_other_languages_text_are_gone_and_the_languages_own_stay(self):
         for lines, gone in [(self.italian, {"Moar", "Morà", "Amaró", "Marró", "Maior"}),
                             (self.english, {"Moar", "Ramo", "Amaró", "Marró"})]:
