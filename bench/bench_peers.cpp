@@ -177,21 +177,30 @@ void BM_FirstAnalysis_Norvel(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstAnalysis_Norvel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The disambiguation alone, over the analyses of the same text: its share of the analysis.
+// The disambiguation alone, over the analyses of the same text as the morphology gives them
+// without its model (made afresh, untimed, for each iteration, since the disambiguation
+// reorders them): its share of the analysis.
 void BM_DisambiguateItalianText_Norvel(benchmark::State& state) {
-    ZelRef<TZelDM4> dic = Italian();
+    ZelRef<TZelDM4> dic = ItalianWithoutTagger();
     std::string model = ZelChangeFileExt(ItalianMorphology(), "") + "_tag.kv0";
     if (!Have(state, dic && ZelFileExists(model) && !ItalianText().empty(),
               "sample installation, its tagger or fortunes-it missing"))
         return;
     TZelTagger tagger(ZelReadWholeFile(model), model);
-    std::vector<ZelRef<IZelSentenceItem>> analyses;
-    for (const std::u16string& line : Lines(ItalianText()))
-        if (ZelRef<IZelSentenceItem> analysis = dic->Analyze(line))
-            analyses.push_back(analysis);
-    for (auto _ : state)
+    std::vector<std::u16string> lines = Lines(ItalianText());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<ZelRef<IZelSentenceItem>> analyses;
+        for (const std::u16string& line : lines)
+            if (ZelRef<IZelSentenceItem> analysis = dic->Analyze(line))
+                analyses.push_back(analysis);
+        state.ResumeTiming();
         for (const ZelRef<IZelSentenceItem>& analysis : analyses)
             tagger.Disambiguate(*analysis);
+        state.PauseTiming();
+        analyses.clear();
+        state.ResumeTiming();
+    }
     state.counters["words_per_second"] =
         benchmark::Counter(WordCount() * double(state.iterations()), benchmark::Counter::kIsRate);
 }
