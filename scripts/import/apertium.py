@@ -616,11 +616,18 @@ def headword_families(lines, headwords):
     "indirizzare"), made on the paradigm of the known lemma of the same category that shares
     the longest ending with it (at least four letters: "-izzare", "-nito"); a reflexive
     infinitive ("sbarazzarsi") gives the forms of its verb; words the lexicon already reads
-    are left alone."""
+    are left alone, but for the participles the dictionary lists as nouns or adjectives
+    ("contenuto", "aggiornato"), which the analysers read only as verbs."""
     readings = collections.defaultdict(list)
     for r in lines:
         readings[(r[1], r[2])].append(r)
-    forms = {r[0] for r in lines}
+    read_as = collections.defaultdict(list)
+    for r in lines:
+        read_as[r[0]].append(r)
+
+    def only_participle(form):
+        return all(r[2] == "v" and "participio" in r[3] for r in read_as[form])
+    forms = set(read_as)
     # The model of each ending: the lemma with the fullest paradigm.
     models = {}
     for (lemma, code), group in readings.items():
@@ -634,7 +641,8 @@ def headword_families(lines, headwords):
     for headword, code in sorted(headwords):
         if code == "v" and headword.endswith("rsi"):
             headword = headword[:-3] + "re"  # "sbarazzarsi": the forms of "sbarazzare"
-        if (headword, code) in readings or (code != "v" and headword in forms):
+        if (headword, code) in readings or \
+                (code != "v" and headword in forms and not only_participle(headword)):
             continue
         model = next((models[(code, headword[-n:])]
                       for n in range(min(len(headword), 8), 3, -1)

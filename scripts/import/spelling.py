@@ -19,8 +19,11 @@ adjectives with the forms their number and gender flags make ("barista", "barist
 infinitives, and the other roots as words of no part of speech ("beh", "stanotte"); and
 English words quoted in Italian text ("the", "of", "computer" in a title or a signature):
 the forms of the commonest English lemmas that hunspell knows as English and that are no
-Italian form, read as "parola inglese" with their English lemma and no part of speech, so
-that guessing the language of a text does not count them.
+Italian form, read as "parola inglese" with their English lemma; those of a closed class
+keep their part of speech (*the* an article, *of* a preposition, *and* a conjunction), the
+others have none: the English of Italian prose is mostly the names of things (*share*,
+*list*, *make* in a path or a command), which the tagger would take for verbs. Guessing
+the language of a text does not count a reading so described.
 
 Usage: scripts/import/spelling.py [DATA_FOLDER]
 """
@@ -42,6 +45,8 @@ NONE = "undefined"
 # How many of the commonest English lemmas Italian text may quote.
 QUOTED_LEMMAS = 3000
 QUOTED = "parola inglese"
+# The parts of speech a quoted English word keeps.
+CLOSED_CLASSES = {"art", "pre", "conj", "pron"}
 # The pieces of English contractions the analysis reads apart ("we'll"): no words quoted
 # on their own.
 CONTRACTED = {"ll", "ve", "re", "s", "t", "d", "m", "didn", "won"}
@@ -331,8 +336,9 @@ def quoted_english(data, italian):
     (italian: the Italian forms in small letters, which no English reading joins)."""
     morph = os.path.join(data, "morph")
     common = commonest_english(morph)
-    readings = {(form, lemma, NONE, QUOTED)
-                for form, lemma, _, _ in sources.lexicon_readings(os.path.join(morph, "en.tsv.xz"))
+    readings = {(form, lemma, category if category in CLOSED_CLASSES else NONE, QUOTED)
+                for form, lemma, category, _ in
+                sources.lexicon_readings(os.path.join(morph, "en.tsv.xz"))
                 if lemma in common and is_plain_word(form) and form.lower() not in italian
                 and form not in CONTRACTED and not lemma[:1].isupper()}
     unknown = sources.hunspell_unknown("en", sorted({r[0] for r in readings}))

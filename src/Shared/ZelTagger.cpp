@@ -321,6 +321,17 @@ void TZelTagger::Prepare() {
     size_t tags = TagNames.size();
     TransitionCache.assign(tags * tags * tags, std::numeric_limits<float>::quiet_NaN());
     History1.assign(TagNames.size(), 0);
+    ArticleTag.assign(TagNames.size(), false);
+    ConjugatedTag.assign(TagNames.size(), false);
+    for (size_t t = 0; t < TagNames.size(); ++t) {
+        const std::string& name = TagNames[t];
+        auto startsWith = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
+        ArticleTag[t] = name == "art" || startsWith("art.") || startsWith("pre.art");
+        // Verb forms but the infinitive ("il fare") and the gerund.
+        ConjugatedTag[t] = (name == "v" || startsWith("v.")) &&
+                           name.find(".inf") == std::string::npos &&
+                           name.find(".ger") == std::string::npos;
+    }
     for (const auto& [key, count] : Bigrams)
         History1[key >> 10] += count;
     for (const auto& [key, count] : Trigrams)
@@ -453,6 +464,15 @@ double TZelTagger::ComputeTransition(int a, int b, int c) const {
     return std::log(Lambda1 * p1 + Lambda2 * p2 + Lambda3 * p3);
 }
 
+// No finite verb or participle follows an article ("il contenuto" is the noun, "la vedo"
+// the pronoun) when the word can be something else: the training text, tagged by a
+// machine, has such pairs by mistake. A word that can only be a verb is left to the model.
+double TZelTagger::Constraint(int previous, int tag, const TPosition& p) const {
+    return p.OtherThanConjugated && ArticleTag[size_t(previous)] && ConjugatedTag[size_t(tag)]
+               ? std::log(ArticleVerbChance)
+               : 0.0;
+}
+
 double TZelTagger::LemmaCount(const std::vector<TLexical>* counts, int tag,
                               const std::u16string& lemma) const {
     double count = 0;
@@ -525,8 +545,11 @@ void TZelTagger::Fill(TPosition& p, IZelSentenceItem& item) {
     }
     p.FirstCandidate = Candidates.size();
     p.CandidateCount = tags.size();
-    for (int tag : tags)
+    p.OtherThanConjugated = false;
+    for (int tag : tags) {
         Candidates.push_back({tag, tags.size() > 1 ? Emission(p.Counts, tag) : 0.0});
+        p.OtherThanConjugated = p.OtherThanConjugated || !ConjugatedTag[size_t(tag)];
+    }
 }
 
 void TZelTagger::BestPath(size_t n) {
@@ -553,6 +576,7 @@ void TZelTagger::BestPath(size_t n) {
                     double past =
                         i == 0 ? 0.0 : Cells[CellStart[i - 1] + z * beforeCount + j].Score;
                     double score = past + Transition(before2[z].Tag, before[j].Tag, here[m].Tag) +
+                                   Constraint(before[j].Tag, here[m].Tag, Positions[i]) +
                                    here[m].Emission;
                     if (score > cell.Score)
                         cell = {score, int(z)};
@@ -587,7 +611,8 @@ void TZelTagger::Reorder(const TPosition& p, int tag, int previous2, int previou
         double score = NoScore;
         for (int t : *ReadingTags[p.FirstReading + size_t(i)]) {
             double s = t == tag ? std::numeric_limits<double>::max()
-                                : Transition(previous2, previous1, t) + EmissionOf(p, t);
+                                : Transition(previous2, previous1, t) +
+                                      Constraint(previous1, t, p) + EmissionOf(p, t);
             score = std::max(score, s);
         }
         double lemmaCount = p.Counts ? LemmaCount(p.Counts, tag, reading->GetLemma()) : 0;

@@ -58,6 +58,7 @@ private:
         size_t FirstCandidate = 0, CandidateCount = 0; // in Candidates
         size_t FirstReading = 0;                       // in ReadingTags, when reordered
         bool Reorder = false;                          // an alternatives item of readings
+        bool OtherThanConjugated = false;              // a candidate not a verb form
         bool Word = false;                             // not punctuation
     };
     struct TRanked {
@@ -83,6 +84,7 @@ private:
     double LemmaCount(const std::vector<TLexical>* counts, int tag,
                       const std::u16string& lemma) const;
     void Fill(TPosition& position, IZelSentenceItem& item);
+    double Constraint(int previous, int tag, const TPosition& position) const;
     const TCandidate* CandidatesOf(size_t position) const;
     void BestPath(size_t count);
     void Reorder(const TPosition& position, int tag, int previous2, int previous1);
@@ -91,6 +93,10 @@ private:
     std::vector<std::string> TagNames;
     std::unordered_map<std::string, int> TagIds;
     std::vector<double> Unigrams, Hapax, History1;
+    // By tag: an article (or a preposition joined to one), a verb form that is neither the
+    // infinitive nor the gerund; how much less likely the second is after the first.
+    std::vector<bool> ArticleTag, ConjugatedTag;
+    static constexpr double ArticleVerbChance = 1e-6;
     std::unordered_map<uint32_t, double> Bigrams, Trigrams, History2;
     std::unordered_map<std::u16string, std::vector<TLexical>> Lexicon;
     std::unordered_map<std::string, std::vector<int>> TagCache;

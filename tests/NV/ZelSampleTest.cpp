@@ -201,7 +201,7 @@ TEST_F(TSampleTest, ContractionsReadAsTheirWords) {
 
 // Words the analysers lack are read from the spelling dictionaries: plain words with their
 // lemma and part of speech, names, words of no known part of speech, English quoted in
-// Italian (no part of speech, so that it does not count as Italian); addresses read whole.
+// Italian (with its English part of speech); addresses read whole.
 TEST_F(TSampleTest, WordsBeyondTheAnalysersAreRead) {
     struct TCase {
         const char* Morphology;
@@ -225,7 +225,7 @@ TEST_F(TSampleTest, WordsBeyondTheAnalysersAreRead) {
              {"DM4KNVIT1", u"Gli autostoppisti leggono.", u"autostoppisti", "autostoppista", "n",
               "sostantivo maschile plurale"},
              {"DM4KNVIT1", u"Leggo un tabloid.", u"tabloid", "tabloid", "undefined", "parola"},
-             {"DM4KNVIT1", u"Leggi the manual.", u"the", "the", "undefined", "parola inglese"},
+             {"DM4KNVIT1", u"Leggi the manual.", u"the", "the", "art", "parola inglese"},
              {"DM4KNVIT1", u"Vai su http://www.debian.org/intro/, poi.",
               u"http://www.debian.org/intro/", "http://www.debian.org/intro/", "undefined",
               "indirizzo web"}}) {
@@ -438,6 +438,8 @@ TEST_F(TSampleTest, ReadingsInContext) {
                             {"DM4KNVIT1", u"Ci sono servizi attivi.", 3, "attivo [adj]"},
                             {"DM4KNVIT1", u"La casa è bella.", 0, "il [art]"},
                             {"DM4KNVIT1", u"La spesa è alta.", 1, "spesa [n]"},
+                            {"DM4KNVIT1", u"Conosco il contenuto.", 2, "contenuto [n]"},
+                            {"DM4KNVIT1", u"Leggo dei contenuti.", 2, "contenuto [n]"},
                             {"DM4KNVEN1", u"The program runs.", 1, "program [n]"},
                             {"DM4KNVEN1", u"Make a list of the changes.", 2, "list [n]"},
                             {"DM4KNVEN1", u"The will of the people.", 1, "will [n]"},

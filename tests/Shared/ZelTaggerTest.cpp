@@ -158,3 +158,28 @@ TEST(Tagger, ContextChoosesTheReading) {
     tagger.Disambiguate(*alone);
     EXPECT_EQ(FirstLemma(*alone->GetItem(0)), "lavoro [n]");
 }
+
+// A machine-tagged text may read a participle after an article; the tagger does not, when
+// the word can be something else. A word that can only be a verb leaves the article as one.
+TEST(Tagger, NoConjugatedVerbFollowsAnArticle) {
+    std::string corpus;
+    for (int i = 0; i < 5; ++i)
+        corpus += "il\til\tart\tarticolo determinativo maschile singolare\n"
+                  "fatto\tfare\tv\tverbo participio passato maschile singolare\n"
+                  "\n";
+    corpus += "il\tlo\tpron\tpronome 3ª persona maschile singolare\n"
+              "vedo\tvedere\tv\tverbo indicativo presente\n";
+    TZelTagger tagger(ZelTrainTagger(corpus, "corpus.tsv"), "model.kv0");
+    const TReadingSpec article{u"il", Article, "articolo determinativo maschile singolare"};
+    const TReadingSpec pronoun{u"lo", Pronoun, "pronome 3ª persona maschile singolare"};
+    const TReadingSpec participle{u"fare", Verb, "verbo participio passato maschile singolare"};
+    const TReadingSpec noun{u"fatto", Noun, "sostantivo maschile singolare"};
+    ZelRef<IZelSentenceItem> either =
+        Sentence({{u"il", {article}}, {u"fatto", {participle, noun}}});
+    tagger.Disambiguate(*either);
+    EXPECT_EQ(FirstLemma(*either->GetItem(1)), "fatto [n]");
+    ZelRef<IZelSentenceItem> onlyVerb =
+        Sentence({{u"il", {article, pronoun}}, {u"fatto", {participle}}});
+    tagger.Disambiguate(*onlyVerb);
+    EXPECT_EQ(FirstLemma(*onlyVerb->GetItem(0)), "il [art]");
+}

@@ -194,14 +194,22 @@ class LemmasAndFamilies(unittest.TestCase):
         lines += [("finito", "finito", "adj", "aggettivo maschile singolare"),
                   ("finita", "finito", "adj", "aggettivo femminile singolare"),
                   ("finitissimo", "finito", "adj", "aggettivo superlativo maschile singolare")]
+        lines += [verb("definito", "definire", "verbo participio passato maschile singolare"),
+                  verb("finito", "finire", "verbo participio passato maschile singolare")]
         made = apertium.headword_families(lines, {("indirizzare", "v"), ("predefinito", "adj"),
-                                                  ("sbarazzarsi", "v"), ("organizzare", "v")})
+                                                  ("sbarazzarsi", "v"), ("organizzare", "v"),
+                                                  ("definito", "adj"), ("finito", "n")})
         forms = {(r[0], r[1]) for r in made}
         self.assertIn(("indirizzerà", "indirizzare"), forms)
         self.assertIn(("sbarazzare", "sbarazzare"), forms)  # the reflexive's verb
         self.assertIn(("predefinita", "predefinito"), forms)
         self.assertNotIn(("predefinitissimo", "predefinito"), forms)  # no superlatives
         self.assertFalse(any(r[1] == "organizzare" for r in made))  # known already
+        # A participle the dictionary lists as an adjective is read as one too; a form the
+        # lexicon reads as something else than a participle is left alone.
+        self.assertIn(("definita", "definito", "adj", "aggettivo femminile singolare"),
+                      set(made))
+        self.assertFalse(any(r[1] == "finito" and r[2] == "n" for r in made))
 
     def test_lemmas_follow_the_dictionary(self):
         for analysis, form, reading in [

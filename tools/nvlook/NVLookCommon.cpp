@@ -123,15 +123,19 @@ std::vector<ZelRef<IZelSentenceItem>> Readings(const ZelRef<IZelSentenceItem>& i
 
 namespace {
 
+// How the Italian lexicon describes an English word quoted in Italian text ("the", "of").
+const char* const QuotedEnglish = "parola inglese";
+
 // The words of a text the morphology knows as words of its language: a reading with no
-// part of speech (a number, an address, an English word quoted in Italian) says nothing
-// about the language the text is in.
+// part of speech (a number, an address) or of a quoted English word says nothing about the
+// language the text is in.
 int WordsOfTheLanguage(IZelDicMorph& morph, const std::u16string& text) {
     ZelRef<IZelSentenceItem> sentence = morph.Analyze(text);
     int known = 0;
     for (int32_t i = 0; sentence && i < sentence->GetCount(); ++i) {
         ZelRef<IZelSentenceItem> reading = FirstReading(sentence->GetItem(i));
-        if (HasLetter(reading->GetWordForm()) && reading->GetKnown() && reading->GetCatCode())
+        if (HasLetter(reading->GetWordForm()) && reading->GetKnown() && reading->GetCatCode() &&
+            reading->GetDescription() != QuotedEnglish)
             ++known;
     }
     return known;
