@@ -540,7 +540,7 @@ void TZelTagger::Fill(TPosition& p, IZelSentenceItem& item) {
     // its lemmas, or to the order of a word alone.
     if (tags.size() > 1 || p.Reorder) {
         for (char16_t& c : p.Form)
-            c = char16_t(u_tolower(c));
+            c = c < 0x80 ? char16_t(c >= 'A' && c <= 'Z' ? c | 0x20 : c) : char16_t(u_tolower(c));
         p.Counts = CountsOf(p.Form);
     }
     p.FirstCandidate = Candidates.size();

@@ -158,6 +158,8 @@ bool IsCharOfWord(char16_t ch) {
 }
 
 bool ZelIsLetter(char16_t c) {
+    if (c < 0x80) // most text: no need to ask the character database
+        return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
     switch (u_charType(c)) {
     case U_UPPERCASE_LETTER:
     case U_LOWERCASE_LETTER:
