@@ -424,6 +424,15 @@ def ends_in_object(form):
     return form.endswith(OBJECTS) and not form.endswith("gli")
 
 
+# Readings only old poetry has: the object pronoun "il" ("il vidi"), which every sentence
+# opening with the article would otherwise offer.
+ARCHAIC = {("il", "lo", "pron")}
+
+
+def drop_archaic_readings(lines):
+    return [r for r in lines if (r[0].lower(), r[1], r[2]) not in ARCHAIC]
+
+
 def drop_objects_of_essere(lines):
     """Leaves out the forms of essere with a direct object pronoun ("esserla", "siili",
     "essendola"), which Apertium joins to it as to any verb: essere takes no direct
@@ -680,6 +689,8 @@ def main():
             report(language, "imperatives not in use", found, kept, show)
             found, kept = kept, respell_imperative_enclitics(kept)
             report(language, "imperatives with a pronoun respelled", found, kept, show)
+            found, kept = kept, drop_archaic_readings(kept)
+            report(language, "archaic readings", found, kept, show)
             found, kept = kept, drop_objects_of_essere(kept)
             report(language, "essere with a direct object", found, kept, show)
             spellings = foreign_spellings(kept)

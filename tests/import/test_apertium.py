@@ -145,6 +145,9 @@ class ShippedLexicons(unittest.TestCase):
         foreign = {n for n in names if proper_names.italian_does_not_write(n)}
         self.assertEqual(foreign - proper_names.hunspell_known("it", sorted(foreign)), set())
 
+    def test_il_is_only_the_article(self):
+        self.assertEqual({r[1:3] for r in self.italian if r[0] == "il"}, {("il", "art")})
+
     def test_only_well_formed_roman_numerals_are_numerals(self):
         for lines in (self.italian, self.english):
             numerals = {r[0] for r in lines if r[3].startswith(("numeral", "numerale"))}
