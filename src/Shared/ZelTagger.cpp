@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -114,16 +115,20 @@ const char* AuxiliaryKind(const std::u16string& lemma) {
     return nullptr;
 }
 
-std::string Lower(std::u16string text) {
+// In small letters, in place; a character below U+0080 without asking the character
+// database.
+void LowerInPlace(std::u16string& text) {
     for (char16_t& c : text)
-        c = char16_t(u_tolower(c));
-    return ZelWideToUtf8(text);
+        c = c < 0x80 ? char16_t(c >= 'A' && c <= 'Z' ? c | 0x20 : c) : char16_t(u_tolower(c));
 }
 
 std::u16string LowerWide(std::u16string text) {
-    for (char16_t& c : text)
-        c = char16_t(u_tolower(c));
+    LowerInPlace(text);
     return text;
+}
+
+std::string Lower(std::u16string text) {
+    return ZelWideToUtf8(LowerWide(std::move(text)));
 }
 
 std::vector<std::string> Fields(const std::string& line) {
@@ -383,6 +388,7 @@ const std::vector<int>& TZelTagger::TagsOf(IZelSentenceItem& reading) {
     // Keyed by the description and the category code, and for a verb whether it is an
     // auxiliary: the category's name is only needed to work the tags out the first time.
     std::string key = reading.GetDescription();
+    size_t descriptionLength = key.size();
     key += '\t';
     key += char(reading.GetCatCode());
     const std::string& category = CategoryOf(reading);
@@ -396,14 +402,16 @@ const std::vector<int>& TZelTagger::TagsOf(IZelSentenceItem& reading) {
     if (cached != TagCache.end())
         return cached->second;
     std::vector<int> tags;
-    std::string description = reading.GetDescription();
+    // The description is the key's beginning.
+    std::string_view description(key.data(), descriptionLength);
     size_t start = 0;
     for (;;) {
-        size_t end = description.find('\r', start);
-        int tag = TagId(ZelReadingTag(category, description.substr(start, end - start), lemma));
+        size_t end = std::min(description.find('\r', start), description.size());
+        int tag = TagId(
+            ZelReadingTag(category, std::string(description.substr(start, end - start)), lemma));
         if (std::find(tags.begin(), tags.end(), tag) == tags.end())
             tags.push_back(tag);
-        if (end == std::string::npos)
+        if (end == description.size())
             break;
         start = end + 1;
     }
@@ -539,8 +547,7 @@ void TZelTagger::Fill(TPosition& p, IZelSentenceItem& item) {
     // A word with one tag adds the same to every path: its counts matter only to order
     // its lemmas, or to the order of a word alone.
     if (tags.size() > 1 || p.Reorder) {
-        for (char16_t& c : p.Form)
-            c = c < 0x80 ? char16_t(c >= 'A' && c <= 'Z' ? c | 0x20 : c) : char16_t(u_tolower(c));
+        LowerInPlace(p.Form);
         p.Counts = CountsOf(p.Form);
     }
     p.FirstCandidate = Candidates.size();

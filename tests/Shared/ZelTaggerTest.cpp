@@ -76,6 +76,7 @@ const char* const Corpus = "# a few sentences\n"
 
 const TReadingSpec LavoroNoun{u"lavoro", Noun, "sostantivo maschile singolare"};
 const TReadingSpec LavoroVerb{u"lavorare", Verb, "verbo indicativo presente"};
+const TReadingSpec IlArticle{u"il", Article, "articolo determinativo maschile singolare"};
 
 } // namespace
 
@@ -141,10 +142,9 @@ TEST(Tagger, AMalformedModelIsRefusedWithItsLine) {
 // reading stays, after the chosen one. A word alone shows first its own lemma.
 TEST(Tagger, ContextChoosesTheReading) {
     TZelTagger tagger(ZelTrainTagger(Corpus, "corpus.tsv"), "model.kv0");
-    const TReadingSpec article{u"il", Article, "articolo determinativo maschile singolare"};
     const TReadingSpec pronoun{u"io", Pronoun, "pronome 1ª persona singolare"};
     ZelRef<IZelSentenceItem> afterArticle =
-        Sentence({{u"il", {article}}, {u"lavoro", {LavoroVerb, LavoroNoun}}});
+        Sentence({{u"il", {IlArticle}}, {u"lavoro", {LavoroVerb, LavoroNoun}}});
     tagger.Disambiguate(*afterArticle);
     EXPECT_EQ(FirstLemma(*afterArticle->GetItem(1)), "lavoro [n]");
     EXPECT_EQ(afterArticle->GetItem(1)->GetCount(), 2);
@@ -170,16 +170,15 @@ TEST(Tagger, NoConjugatedVerbFollowsAnArticle) {
     corpus += "il\tlo\tpron\tpronome 3ª persona maschile singolare\n"
               "vedo\tvedere\tv\tverbo indicativo presente\n";
     TZelTagger tagger(ZelTrainTagger(corpus, "corpus.tsv"), "model.kv0");
-    const TReadingSpec article{u"il", Article, "articolo determinativo maschile singolare"};
     const TReadingSpec pronoun{u"lo", Pronoun, "pronome 3ª persona maschile singolare"};
     const TReadingSpec participle{u"fare", Verb, "verbo participio passato maschile singolare"};
     const TReadingSpec noun{u"fatto", Noun, "sostantivo maschile singolare"};
     ZelRef<IZelSentenceItem> either =
-        Sentence({{u"il", {article}}, {u"fatto", {participle, noun}}});
+        Sentence({{u"il", {IlArticle}}, {u"fatto", {participle, noun}}});
     tagger.Disambiguate(*either);
     EXPECT_EQ(FirstLemma(*either->GetItem(1)), "fatto [n]");
     ZelRef<IZelSentenceItem> onlyVerb =
-        Sentence({{u"il", {article, pronoun}}, {u"fatto", {participle}}});
+        Sentence({{u"il", {IlArticle, pronoun}}, {u"fatto", {participle}}});
     tagger.Disambiguate(*onlyVerb);
     EXPECT_EQ(FirstLemma(*onlyVerb->GetItem(0)), "il [art]");
 }
