@@ -627,11 +627,10 @@ def headword_families(lines, headwords):
     infinitive ("sbarazzarsi") gives the forms of its verb; words the lexicon already reads
     are left alone, but for the participles the dictionary lists as nouns or adjectives
     ("contenuto", "aggiornato"), which the analysers read only as verbs."""
-    readings = collections.defaultdict(list)
+    readings = collections.defaultdict(list)  # by lemma and category
+    read_as = collections.defaultdict(list)  # by form
     for r in lines:
         readings[(r[1], r[2])].append(r)
-    read_as = collections.defaultdict(list)
-    for r in lines:
         read_as[r[0]].append(r)
 
     def only_participle(form):
